@@ -1,0 +1,48 @@
+# A thin front for CMake's presets. Each target installs the Debian packages that it lacks.
+
+# Tests mostly wait for the simulated reader, so more of them than cores run at once.
+TEST_JOBS ?= $(shell echo $$((2 * $$(nproc))))
+CTEST = ctest --parallel $(TEST_JOBS) --preset
+
+.PHONY: demo test test-windows sanitize fuzz bench lint clean
+
+demo: configure-linux
+	cmake --build build/linux --target dov_batch
+	rm -rf out/demo
+	build/linux/bin/dov_batch out/demo
+
+test: build-linux
+	$(CTEST) linux
+
+test-windows: build-win32 build-win64
+	scripts/need wine
+	scripts/check-windows-files
+	scripts/under-wine $(CTEST) win64
+
+sanitize: build-asan build-tsan
+	$(CTEST) asan
+	$(CTEST) tsan
+
+fuzz: build-fuzz
+	scripts/run-fuzzers
+
+bench: build-linux
+	scripts/run-benchmarks
+
+lint: configure-linux
+	scripts/need lint
+	scripts/lint
+
+clean:
+	rm -rf build out
+
+PACKAGES = build
+configure-fuzz: PACKAGES = build fuzz
+configure-win32 configure-win64: PACKAGES = windows
+
+configure-%:
+	@scripts/need $(PACKAGES)
+	@test -e build/$*/build.ninja || cmake --preset $* --log-level=WARNING
+
+build-%: configure-%
+	cmake --build build/$*

@@ -1,0 +1,21 @@
+# Cross-compiles for Windows. DOV_WINDOWS_CPU is x86_64 or i686.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES DOV_WINDOWS_CPU)
+
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ${DOV_WINDOWS_CPU})
+
+set(triplet ${DOV_WINDOWS_CPU}-w64-mingw32)
+set(CMAKE_C_COMPILER ${triplet}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${triplet}-g++-posix)
+set(CMAKE_RC_COMPILER ${triplet}-windres)
+
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${triplet})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+if(DOV_WINDOWS_CPU STREQUAL x86_64)
+    # Debian keeps Wine's 64-bit loader off the PATH.
+    set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+endif()

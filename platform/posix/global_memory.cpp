@@ -1,0 +1,27 @@
+#include "platform/global_memory.h"
+
+#include <malloc.h>
+
+#include <cstdlib>
+
+namespace dov::platform {
+
+void* AllocateGlobal(std::size_t size) {
+    return std::calloc(1, size);
+}
+
+void FreeGlobal(void* handle) {
+    std::free(handle);
+}
+
+void* LockGlobal(void* handle) {
+    return handle;
+}
+
+void UnlockGlobal(void* /*handle*/) {}
+
+std::size_t GlobalBlockSize(void* handle) {
+    return malloc_usable_size(handle);
+}
+
+} // namespace dov::platform
