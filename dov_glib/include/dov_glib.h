@@ -16,12 +16,11 @@
  *
  * Four habits are kept on purpose, because stored files and callers may rely on them:
  *   - Loading a file, saving and GRLIB_MakeDDBitMap align the image's width by DROPPING its
- * rightmost pixels: down to a multiple of 4, or of 32 in a 1-bit image. An image cut to width 0
- * cannot be saved (GRLIB_ERR_BAD_FORMAT).
- *   - A BMP's pixels per metre are truncate(dpi / 25.4 * 1000) + 2, so that truncating them on the
- * way back gives the same dpi.
- *   - The gap and the margin of a merge are white in grey and colour images, but black in 1-bit
- * ones.
+ *     rightmost pixels: down to a multiple of 4, or of 32 in a 1-bit image. An image cut to
+ *     width 0 cannot be saved (GRLIB_ERR_BAD_FORMAT).
+ *   - A BMP's pixels per metre are truncate(dpi / 25.4 * 1000) + 2, so that truncating them on
+ *     the way back gives the same dpi.
+ *   - The gap and the margin of a merge are white in grey and colour, but black at 1 bit.
  *   - A TIFF file loads only when it has a FillOrder tag.
  */
 #ifndef DOV_GLIB_H
@@ -46,9 +45,8 @@ extern "C" {
 /* Results of the GRLIB_* and VBGL_* functions. */
 enum {
     GRLIB_OK = 0,
-    GRLIB_ERR_NO_MEMORY = -10, /* no free handle, or an allocation failed */
-    GRLIB_ERR_BAD_HANDLE =
-        -11, /* no such handle, no image, a wrong raw header, or images that do not match */
+    GRLIB_ERR_NO_MEMORY = -10,   /* no free handle, or an allocation failed */
+    GRLIB_ERR_BAD_HANDLE = -11,  /* no such handle or image, a bad raw header, unlike images */
     GRLIB_ERR_BAD_FORMAT = -12,  /* a depth, size or sample layout that the operation cannot take */
     GRLIB_ERR_BAD_KIND = -14,    /* a flip, rotation or file type that the image cannot take */
     GRLIB_ERR_OPEN = -15,        /* the file cannot be opened or created */
@@ -88,16 +86,15 @@ enum {
 
 typedef int32_t GRLIB_FILE_TYPE;
 enum {
-    GRLIB_FILE_AS_LOADED =
-        0,              /* VBGL_SaveBitMap only: the type whose code is the image's GRLIB_TYPE_* */
-    GRLIB_FILE_BMP = 2, /* 1, 8 or 24 bits */
+    GRLIB_FILE_AS_LOADED = 0,     /* VBGL_SaveBitMap only: the image's GRLIB_TYPE_* code */
+    GRLIB_FILE_BMP = 2,           /* 1, 8 or 24 bits */
     GRLIB_FILE_BMP_ALT = 3,       /* DOV_ConvertImage only: as GRLIB_FILE_BMP */
     GRLIB_FILE_JPEG = 4,          /* 8 or 24 bits */
     GRLIB_FILE_JPEG_ALT = 5,      /* DOV_ConvertImage only: as GRLIB_FILE_JPEG */
     GRLIB_FILE_TIFF_G3 = 6,       /* CCITT group 3; a grey image is thresholded */
     GRLIB_FILE_TIFF_G4 = 7,       /* CCITT group 4; a grey image is thresholded */
     GRLIB_FILE_TIFF_G4_AS_IS = 8, /* CCITT group 4; 1-bit images only */
-    GRLIB_FILE_BMP_BILEVEL = 10 /* VBGL_SaveBitMap only: a 1-bit BMP; a grey image is thresholded */
+    GRLIB_FILE_BMP_BILEVEL = 10   /* VBGL_SaveBitMap only: 1-bit BMP; grey is thresholded */
 };
 
 enum { GRLIB_FLIP_MIRROR = 1, GRLIB_FLIP_UPSIDE_DOWN = 2 };
@@ -114,8 +111,8 @@ typedef struct GRLIB_PARAMS {
     uint8_t spare[2];
 } GRLIB_PARAMS;
 
-/* The colour correction of QR images, in row order: channel k = sum of m[3 * k + j] * raw channel
- * j. */
+/* The colour correction of QR images, in row order:
+ * channel k = the sum over j of m[3 * k + j] * raw channel j. */
 typedef struct GRLIB_COLOR_COEFF {
     double m[9];
 } GRLIB_COLOR_COEFF;
@@ -131,8 +128,7 @@ typedef struct GRLIB_IQA_BUFFER {
 } GRLIB_IQA_BUFFER;
 
 /* One of the two is NULL, and the other is freed when the function returns. It runs on the decoding
- * thread and must not call this library. Non-zero means accepted; the library ignores the answer.
- */
+ * thread and must not call this library. Non-zero means accepted; the library ignores that. */
 typedef int32_t(GRLIB_CDECL* GRLIB_IQA_MEM_FUNC)(GRLIB_IQA_BUFFER* front, GRLIB_IQA_BUFFER* rear);
 typedef int32_t(GRLIB_CDECL* GRLIB_IQA_FUNC)(const char* frontPath, const char* rearPath);
 typedef int32_t(GRLIB_CALL* GRLIB_CONVERT_IMAGE_FUNC)(uint32_t device, const void* image,
@@ -145,13 +141,15 @@ typedef int32_t(GRLIB_CALL* GRLIB_CONVERT_IMAGE_FUNC)(uint32_t device, const voi
  * toMemory 0 writes the file `path` of fileType 2 to 7. toMemory 1 writes a BMP, exactly as its
  * file would be, into `memory`, which must hold 1078 bytes plus one byte (three in colour) for each
  * pixel. `device` is not used. Any thread; waits up to 30 s for its turn. Returns 0 or
- * DOV_CONV_ERR_*. A buffer that begins "BM" goes to the imported converter instead, whose result is
- * returned; GRLIB_ERR_BAD_HANDLE when there is none. The device library exports a function of the
- * same name: define GRLIB_NO_CONVERT_IMAGE to leave this declaration out. */
-#ifndef GRLIB_NO_CONVERT_IMAGE
+ * DOV_CONV_ERR_*.
+ *
+ * A buffer that begins "BM" goes to the imported converter instead, whose result is returned;
+ * GRLIB_ERR_BAD_HANDLE when there is none.
+ *
+ * The device library exports a function of the same name and type: a program that links both
+ * gets the one that it names first. */
 GRLIB_API int32_t GRLIB_CALL DOV_ConvertImage(uint32_t device, const void* image, uint8_t fileType,
                                               void* memory, const char* path, uint8_t toMemory);
-#endif
 
 /* ---- The library as a whole. These never wait for their turn. ---- */
 
@@ -162,8 +160,8 @@ GRLIB_API int32_t GRLIB_CALL GRLIB_GetVersion(uint32_t* high, uint32_t* low);
 GRLIB_API int32_t GRLIB_CALL GRLIB_GetParams(GRLIB_PARAMS* params);
 GRLIB_API int32_t GRLIB_CALL GRLIB_SetParams(const GRLIB_PARAMS* params);
 
-/* `function` sees every front or rear image that is decoded from a raw one; NULL ends that. Always
- * 0. */
+/* `function` sees every front or rear image that is decoded from a raw one; NULL ends that.
+ * Always 0. */
 GRLIB_API int32_t GRLIB_CALL GRLIB_ImportRmsIqaMemFunc(GRLIB_IQA_MEM_FUNC function);
 /* Accepts `function`, which is never called. Always 0. */
 GRLIB_API int32_t GRLIB_CALL GRLIB_ImportRmsIqaFunc(GRLIB_IQA_FUNC function);

@@ -1,0 +1,131 @@
+#include "dov_glib.h"
+#include "files/formats.h"
+#include "image/failure.h"
+
+#include <csetjmp>
+
+// clang-format off
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+
+namespace dov::glib {
+namespace {
+
+// Owns a compressor or a decompressor. Left to itself, libjpeg prints its troubles and ends the
+// process.
+template <class Info>
+class Codec {
+public:
+    explicit Codec(int32_t failureCode) : failureCode_(failureCode) {
+        info_.err = jpeg_std_error(&errors_);
+        info_.client_data = this;
+        errors_.error_exit = Escape;
+        errors_.emit_message = OnWarning;
+    }
+    ~Codec() { jpeg_destroy(reinterpret_cast<j_common_ptr>(&info_)); }
+    Codec(const Codec&) = delete;
+    Codec& operator=(const Codec&) = delete;
+
+    const Info* operator->() const { return &info_; }
+
+    // An exception cannot be relied on to cross libjpeg's frames, so an error leaves `calls` by a
+    // long jump: it must hold nothing that has a destructor.
+    template <class Calls>
+    void run(const Calls& calls) {
+        if (setjmp(escape_) != 0)
+            throw Failure{failureCode_};
+        calls(&info_);
+    }
+
+private:
+    [[noreturn]] static void Escape(j_common_ptr info) {
+        std::longjmp(static_cast<Codec*>(info->client_data)->escape_, 1);
+    }
+
+    // libjpeg makes up grey for data that is missing or garbled, and only warns. Half a cheque must
+    // not pass for a whole one.
+    static void OnWarning(j_common_ptr info, int /*level*/) {
+        const int code = info->err->msg_code;
+        if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE ||
+            code == JWRN_MUST_RESYNC || code == JWRN_BOGUS_PROGRESSION)
+            Escape(info);
+    }
+
+    Info info_{};
+    jpeg_error_mgr errors_{};
+    std::jmp_buf escape_{};
+    int32_t failureCode_;
+};
+
+using Decompressor = Codec<jpeg_decompress_struct>;
+
+// Huffman coding spends at least one bit on every block. Arithmetic coding has no such floor.
+bool CanHoldItsImage(const Decompressor& jpeg, uint64_t fileSize) {
+    uint64_t blocks = 0;
+    for (int i = 0; i < jpeg->num_components; ++i)
+        blocks +=
+            uint64_t{jpeg->comp_info[i].width_in_blocks} * jpeg->comp_info[i].height_in_blocks;
+    return !jpeg->arith_code && blocks / 8 <= fileSize;
+}
+
+} // namespace
+
+Image ReadJpeg(InputFile& file) {
+    const std::vector<uint8_t> bytes = file.readStart(file.size());
+    Decompressor jpeg(GRLIB_ERR_READ);
+    jpeg.run([&](j_decompress_ptr info) {
+        jpeg_create_decompress(info);
+        jpeg_mem_src(info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        jpeg_read_header(info, TRUE);
+        jpeg_calc_output_dimensions(info);
+    });
+    const bool color = jpeg->output_components == 3;
+    Require(color || jpeg->output_components == 1, GRLIB_ERR_BAD_FORMAT);
+    Require(CanHoldItsImage(jpeg, bytes.size()), GRLIB_ERR_READ);
+
+    Image image(jpeg->output_width, jpeg->output_height, 8 * jpeg->output_components);
+    image.traits.type = color ? GRLIB_TYPE_JPEG_COLOR : GRLIB_TYPE_JPEG_GREY;
+    image.traits.color = color;
+    image.traits.x = Resolution::FromDpi(jpeg->X_density);
+    image.traits.y = Resolution::FromDpi(jpeg->Y_density);
+    jpeg.run([&](j_decompress_ptr info) {
+        jpeg_start_decompress(info);
+        for (int y = 0; y < image.height(); ++y) {
+            JSAMPROW row = image.rows()[y];
+            jpeg_read_scanlines(info, &row, 1);
+        }
+        jpeg_finish_decompress(info);
+    });
+    return image;
+}
+
+void WriteJpeg(const Image& image, const char* path, int quality) {
+    constexpr UINT8 kDotsPerInch = 1;
+
+    Require(image.bits() != 1, GRLIB_ERR_BAD_FORMAT);
+    OutputFile file(path, GRLIB_ERR_WRITE);
+    Codec<jpeg_compress_struct> jpeg(GRLIB_ERR_WRITE);
+    jpeg.run([&](j_compress_ptr info) {
+        jpeg_create_compress(info);
+        jpeg_stdio_dest(info, file.stream());
+        info->image_width = static_cast<JDIMENSION>(image.width());
+        info->image_height = static_cast<JDIMENSION>(image.height());
+        info->input_components = image.bits() / 8;
+        info->in_color_space = image.bits() == 8 ? JCS_GRAYSCALE : JCS_RGB;
+        jpeg_set_defaults(info);
+        info->density_unit = kDotsPerInch;
+        info->X_density = image.traits.x.dpi;
+        info->Y_density = image.traits.y.dpi;
+        jpeg_set_quality(info, quality, TRUE);
+        jpeg_start_compress(info, TRUE);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = const_cast<JSAMPROW>(image.rows()[y]); // libjpeg only reads it
+            jpeg_write_scanlines(info, &row, 1);
+        }
+        jpeg_finish_compress(info);
+    });
+    file.close();
+}
+
+} // namespace dov::glib

@@ -1,0 +1,122 @@
+#include "dov_glib.h"
+#include "files/formats.h"
+#include "files/tiff_stream.h"
+#include "image/failure.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+namespace dov::glib {
+namespace {
+
+// A blank row takes one bit in group 4 however wide it is, so a file's length does not bound its
+// image. These do: they allow an A3 page at 1200 dpi, and keep an image within 64 MiB.
+constexpr uint32_t kWidestImage = 65535;
+constexpr uint64_t kMostPixels = uint64_t{1} << 29;
+
+template <class Value>
+std::optional<Value> Tag(TIFF* tiff, uint32_t tag) {
+    Value value{};
+    return TIFFGetField(tiff, tag, &value) == 1 ? std::optional(value) : std::nullopt;
+}
+
+template <class Value>
+Value RequiredTag(TIFF* tiff, uint32_t tag) {
+    const std::optional<Value> value = Tag<Value>(tiff, tag);
+    if (!value)
+        throw Failure{GRLIB_ERR_READ};
+    return *value;
+}
+
+// The fewest bytes in which the file's compression can hold the image.
+uint64_t LeastData(TIFF* tiff, uint32_t height) {
+    switch (Tag<uint16_t>(tiff, TIFFTAG_COMPRESSION).value_or(COMPRESSION_NONE)) {
+    case COMPRESSION_NONE: return TIFFScanlineSize64(tiff) * height;
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4: return height / 8;
+    default: return 0;
+    }
+}
+
+void ExpectStrips(TIFF* tiff, uint32_t height, const InputFile& file) {
+    file.expect(0, LeastData(tiff, height));
+    for (uint32_t strip = 0; strip < TIFFNumberOfStrips(tiff); ++strip)
+        file.expect(TIFFGetStrileOffset(tiff, strip), TIFFGetStrileByteCount(tiff, strip));
+}
+
+// libtiff delivers the leftmost pixel in the most significant bit whatever the file's fill order.
+// It makes do with damaged fax data and only complains, which here counts as a failure.
+void ReadStrips(const TiffStream& tiff, Image& image) {
+    const int complaintsBefore = tiff.complaints();
+    std::span<uint8_t> rest = image.bytes();
+    std::memset(rest.data(), 0, rest.size());
+    for (uint32_t strip = 0; !rest.empty(); ++strip) {
+        const tmsize_t count =
+            TIFFReadEncodedStrip(tiff, strip, rest.data(), static_cast<tmsize_t>(rest.size()));
+        Require(count > 0 && tiff.complaints() == complaintsBefore, GRLIB_ERR_READ);
+        rest = rest.subspan(static_cast<size_t>(count));
+    }
+}
+
+void Describe(const Image& image, FaxGroup group, TIFF* tiff) {
+    const std::pair<uint32_t, int> wholeNumbers[] = {
+        {TIFFTAG_IMAGEWIDTH, image.width()},
+        {TIFFTAG_IMAGELENGTH, image.height()},
+        {TIFFTAG_BITSPERSAMPLE, 1},
+        {TIFFTAG_SAMPLESPERPIXEL, 1},
+        {TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH},
+        {TIFFTAG_ROWSPERSTRIP, image.height()},
+        {TIFFTAG_FILLORDER, FILLORDER_MSB2LSB},
+        {TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG},
+        {TIFFTAG_COMPRESSION,
+         group == FaxGroup::Three ? COMPRESSION_CCITTFAX3 : COMPRESSION_CCITTFAX4},
+        {TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE},
+    };
+    for (const auto& [tag, value] : wholeNumbers)
+        TIFFSetField(tiff, tag, value);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<double>(image.traits.x.dpi));
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<double>(image.traits.y.dpi));
+}
+
+} // namespace
+
+Image ReadTiff(InputFile& file) {
+    const TiffStream tiff(file.readStart(file.size()), "r");
+    Require(Tag<uint16_t>(tiff, TIFFTAG_BITSPERSAMPLE).value_or(1) == 1 &&
+                Tag<uint16_t>(tiff, TIFFTAG_SAMPLESPERPIXEL).value_or(1) == 1 && !TIFFIsTiled(tiff),
+            GRLIB_ERR_BAD_FORMAT);
+    const auto photometric = RequiredTag<uint16_t>(tiff, TIFFTAG_PHOTOMETRIC);
+    RequiredTag<uint16_t>(tiff, TIFFTAG_FILLORDER);
+    const auto width = RequiredTag<uint32_t>(tiff, TIFFTAG_IMAGEWIDTH);
+    const auto height = RequiredTag<uint32_t>(tiff, TIFFTAG_IMAGELENGTH);
+    ExpectStrips(tiff, height, file);
+    Require(width <= kWidestImage && uint64_t{std::max(width, 8U)} * height <= kMostPixels,
+            GRLIB_ERR_BAD_FORMAT);
+
+    Image image(width, height, 1);
+    image.traits.type = GRLIB_TYPE_TIFF;
+    image.traits.x = Resolution::FromDpi(Tag<float>(tiff, TIFFTAG_XRESOLUTION).value_or(0));
+    image.traits.y = Resolution::FromDpi(Tag<float>(tiff, TIFFTAG_YRESOLUTION).value_or(0));
+    ReadStrips(tiff, image);
+    if (photometric != PHOTOMETRIC_MINISWHITE)
+        for (uint8_t& byte : image.bytes())
+            byte = static_cast<uint8_t>(~byte);
+    return image;
+}
+
+void WriteTiff(const Image& image, const char* path, FaxGroup group) {
+    Require(!image.traits.color, GRLIB_ERR_BAD_KIND);
+    Require(image.bits() == 1, GRLIB_ERR_BAD_FORMAT);
+    OutputFile file(path, GRLIB_ERR_OPEN);
+    const TiffStream tiff({}, "w");
+    Describe(image, group, tiff);
+    auto* pixels = const_cast<uint8_t*>(image.bytes().data()); // the fax encoders only read them
+    Require(TIFFWriteEncodedStrip(tiff, 0, pixels, static_cast<tmsize_t>(image.size())) > 0 &&
+                TIFFFlush(tiff) == 1,
+            GRLIB_ERR_WRITE);
+    file.write(tiff.bytes().data(), tiff.bytes().size());
+    file.close();
+}
+
+} // namespace dov::glib
