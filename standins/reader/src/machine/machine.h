@@ -1,0 +1,39 @@
+// The reader behind its USB port: the units, and the routes by which commands reach them.
+//
+// A unit adds its routes when it is built. One that behaves otherwise on some readers adds its own
+// afterwards, in the constructor here, and so replaces them.
+#pragma once
+
+#include "machine/badge.h"
+#include "machine/downloads.h"
+#include "machine/paper_path.h"
+#include "machine/text_channel.h"
+
+namespace dov::sim {
+
+struct Machine {
+    explicit Machine(const Config& config);
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // The reply data, at its full length. Throws `Breach`.
+    Bytes Serve(const Command& command);
+    void PowerOn();
+
+    Routes routes;
+    Hardware hardware;
+    Settings settings;
+    TextChannel text;
+    Downloads downloads;
+    PaperPath path;
+    BadgeReader badge;
+    Bytes debugData;
+};
+
+// The read-only registers: reader status, sorter, document block and document information.
+void AddStatusRoutes(Machine& machine);
+
+// The image pages, the strip and the calibration tables.
+void AddImageRoutes(Machine& machine);
+
+} // namespace dov::sim
