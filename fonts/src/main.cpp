@@ -1,0 +1,190 @@
+// dov_fonts: makes the recognition fonts, and tries them.
+#include "platform/module.h"
+#include "print/score.h"
+#include "recognition/engine/font_files.h"
+#include "train/font_set.h"
+#include "train/font_writer.h"
+
+#include <leptonica/allheaders.h>
+
+#include <charconv>
+#include <fstream>
+#include <future>
+#include <iostream>
+
+namespace dov::fonts {
+namespace {
+
+constexpr const char* kUsage = R"(usage:
+  dov_fonts read --type N [--fonts FILE.en] IMAGE.bmp...
+      Prints the text of each upright line image: 200 dpi, at most 128 rows.
+  dov_fonts score [--type N] [--fonts FILE.en]
+      Tries the fonts on worn lines that they were not trained on.
+  dov_fonts train [--type N] [--percent P] [FILE.en]
+      Makes the font set, by default as codeline01.en; with P percent of the usual examples.
+types: 1 OCR-A, 2 OCR-B digits and signs, 4 E13B, 6 E13B and OCR-B's X, 8 OCR-B alphanumeric;
+       for reading also 15, any of them)";
+
+struct Options {
+    std::string command;
+    std::uint8_t type = 0;
+    unsigned percent = 100;
+    std::string fonts;
+    std::vector<std::string> files;
+};
+
+template <typename Number>
+void ParseNumber(const std::string& text, Number& number) {
+    const char* end = text.data() + text.size();
+    if (std::from_chars(text.data(), end, number).ptr != end || number == 0) {
+        throw std::invalid_argument(kUsage);
+    }
+}
+
+Options ParseOptions(const std::vector<std::string>& arguments) {
+    Options options;
+    for (auto argument = arguments.begin(); argument != arguments.end(); ++argument) {
+        const bool hasValue = argument + 1 != arguments.end();
+        if (argument == arguments.begin()) {
+            options.command = *argument;
+        } else if (*argument == "--type" && hasValue) {
+            ParseNumber(*++argument, options.type);
+        } else if (*argument == "--percent" && hasValue) {
+            ParseNumber(*++argument, options.percent);
+        } else if (*argument == "--fonts" && hasValue) {
+            options.fonts = *++argument;
+        } else if (argument->starts_with("--")) {
+            throw std::invalid_argument(kUsage);
+        } else {
+            options.files.push_back(*argument);
+        }
+    }
+    return options;
+}
+
+std::vector<Repertoire> ChosenFonts(const Options& options) {
+    std::vector<Repertoire> chosen(kRepertoires.begin(), kRepertoires.end());
+    std::erase_if(chosen, [&](const Repertoire& font) {
+        return options.type != 0 && font.type != options.type;
+    });
+    if (chosen.empty()) {
+        throw std::invalid_argument(kUsage);
+    }
+    return chosen;
+}
+
+ocr::Engine LoadEngine(const Options& options) {
+    std::filesystem::path path = options.fonts;
+    if (path.empty()) {
+        const std::filesystem::path folder = ocr::Ocr_MakeFontFolder(platform::OwnModulePath());
+        path = ocr::Ocr_FindNewestFontFile(folder).value_or(ocr::FontSetFile{folder}).path;
+    }
+    ocr::Engine engine;
+    if (!ocr::Ocr_LoadFonts(engine, path)) {
+        throw std::runtime_error("no fonts in " + path.string());
+    }
+    return engine;
+}
+
+Plane<std::uint8_t> LoadGrey(const std::string& file) {
+    using Pix = std::unique_ptr<PIX, void (*)(PIX*)>;
+    const auto destroy = [](PIX* pix) { pixDestroy(&pix); };
+    setMsgSeverity(L_SEVERITY_NONE);
+    const Pix stored(pixRead(file.c_str()), destroy);
+    const Pix pix(stored ? pixConvertTo8(stored.get(), 0) : nullptr, destroy);
+    if (!pix) {
+        throw std::runtime_error("cannot be read as an image");
+    }
+    Plane<std::uint8_t> grey(pixGetWidth(pix.get()), pixGetHeight(pix.get()));
+    for (int y = 0; y < grey.height; ++y) {
+        for (int x = 0; x < grey.width; ++x) {
+            l_uint32 value = 0;
+            pixGetPixel(pix.get(), x, y, &value);
+            grey.at(x, y) = static_cast<std::uint8_t>(value);
+        }
+    }
+    return grey;
+}
+
+std::string ReadFile(ocr::Engine& engine, std::uint8_t type, const std::string& file) {
+    const Plane<std::uint8_t> grey = LoadGrey(file);
+    const auto text = ocr::ReadUprightLine(
+        engine, type, {grey.values.data(), grey.width, grey.height, grey.width});
+    if (!text) {
+        throw std::runtime_error("too large: a line image has at most 128 rows");
+    }
+    return *text;
+}
+
+// An image that fails still gets its line, an empty one, so that lines and images stay paired.
+int Read(const Options& options) {
+    ocr::Engine engine = LoadEngine(options);
+    if (!ocr::Ocr_SelectFont(engine, {options.type, 0}, ocr::kSelectSubstituteIfNeeded)) {
+        throw std::runtime_error("no font of type " + std::to_string(options.type));
+    }
+    int exitCode = EXIT_SUCCESS;
+    for (const std::string& file : options.files) {
+        try {
+            std::cout << ReadFile(engine, options.type, file);
+        } catch (const std::runtime_error& error) {
+            std::cerr << file << ": " << error.what() << '\n';
+            exitCode = EXIT_FAILURE;
+        }
+        std::cout << '\n';
+    }
+    return exitCode;
+}
+
+int ScoreFonts(const Options& options) {
+    constexpr int kCharacters = 100'000;
+    ocr::Engine engine = LoadEngine(options);
+    for (const Repertoire& font : ChosenFonts(options)) {
+        std::cout << font.name
+                  << "\n  mild wear: " << ScoreFont(engine, font, MildWear, kCharacters).describe()
+                  << "\n  hard wear: " << ScoreFont(engine, font, HardWear, kCharacters).describe()
+                  << '\n';
+    }
+    return EXIT_SUCCESS;
+}
+
+int Train(const Options& options) {
+    std::vector<std::future<ocr::Font>> fonts;
+    for (const Repertoire& font : ChosenFonts(options)) {
+        fonts.push_back(std::async(std::launch::async, TrainFont, font, options.percent / 100.0));
+    }
+    std::string bytes;
+    for (std::future<ocr::Font>& font : fonts) {
+        bytes += FontRecord(font.get());
+    }
+    const std::string file = options.files.empty() ? "codeline01.en" : options.files[0];
+    if (!(std::ofstream(file, std::ios::binary) << bytes << std::flush)) {
+        throw std::runtime_error("cannot write " + file);
+    }
+    std::cout << "wrote " << file << '\n';
+    return EXIT_SUCCESS;
+}
+
+int Run(const Options& options) {
+    if (options.command == "read" && options.type != 0 && !options.files.empty()) {
+        return Read(options);
+    }
+    if (options.command == "score" && options.files.empty()) {
+        return ScoreFonts(options);
+    }
+    if (options.command == "train" && options.files.size() <= 1) {
+        return Train(options);
+    }
+    throw std::invalid_argument(kUsage);
+}
+
+} // namespace
+} // namespace dov::fonts
+
+int main(int argc, char** argv) {
+    try {
+        return dov::fonts::Run(dov::fonts::ParseOptions({argv + 1, argv + argc}));
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return EXIT_FAILURE;
+    }
+}

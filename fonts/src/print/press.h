@@ -1,0 +1,33 @@
+// Printing a line, wearing it and scanning it.
+#pragma once
+
+#include "print/typeface.h"
+#include "print/wear.h"
+#include "recognition/engine/upright.h"
+
+namespace dov::fonts {
+
+/// One place in a line.
+struct Sort {
+    const Typeface* face = nullptr; ///< Null for a scribble.
+    char character = ' ';
+    float size = 1; ///< Times the typeface's own.
+};
+
+struct ScannedLine {
+    static constexpr std::uint8_t kNoSort = 255;
+
+    Plane<std::uint8_t> grey;
+    Plane<std::uint8_t> sortAt; ///< The index of the sort that printed each pixel.
+
+    [[nodiscard]] ocr::UprightImage view() const {
+        return {grey.values.data(), grey.width, grey.height, grey.width};
+    }
+};
+
+std::vector<Sort> SetText(const Typeface& face, std::string_view text);
+
+ScannedLine PrintAndScan(const std::vector<Sort>& sorts, float pitch, const Wear& wear,
+                         Random& random);
+
+} // namespace dov::fonts

@@ -1,0 +1,92 @@
+#include "print/score.h"
+
+#include <cstdio>
+
+namespace dov::fonts {
+namespace {
+
+constexpr std::size_t kLineLength = 40;
+
+// A "?" is the cheaper stand-in, so that it is paired with the character that it stands for.
+int CostOfReading(char printed, char read) {
+    return printed == read ? 0 : read == ocr::kReject ? 2 : 3;
+}
+constexpr int kCostOfGap = 3;
+
+Plane<int> AlignmentCosts(const std::string& truth, const std::string& text) {
+    Plane<int> cost(static_cast<int>(truth.size()) + 1, static_cast<int>(text.size()) + 1);
+    for (int y = 0; y < cost.height; ++y) {
+        for (int x = 0; x < cost.width; ++x) {
+            cost.at(x, y) =
+                x == 0 || y == 0
+                    ? kCostOfGap * (x + y)
+                    : std::min({cost.at(x - 1, y - 1) + CostOfReading(truth[x - 1], text[y - 1]),
+                                cost.at(x - 1, y) + kCostOfGap, cost.at(x, y - 1) + kCostOfGap});
+        }
+    }
+    return cost;
+}
+
+// The engine reads OCR-B left of type 6's "X".
+std::vector<Sort> RandomLine(const Repertoire& font, Random& random) {
+    const Repertoire* current = &font;
+    std::vector<Sort> sorts(kLineLength);
+    for (auto sort = sorts.rbegin(); sort != sorts.rend(); ++sort) {
+        *sort = current->sort(random.chance(0.08F) ? ' ' : random.pick(current->characters));
+        if (current->type == ocr::kFontE13BThenOcrB && sort->character == 'X') {
+            current = &kRepertoires.back();
+        }
+    }
+    return sorts;
+}
+
+} // namespace
+
+void Score::add(std::string truth, std::string text) {
+    std::erase(truth, ' ');
+    std::erase(text, ' ');
+    printed += static_cast<int>(truth.size());
+    const Plane<int> cost = AlignmentCosts(truth, text);
+    for (int x = cost.width - 1, y = cost.height - 1; x > 0 || y > 0;) {
+        if (x > 0 && y > 0 &&
+            cost.at(x, y) == cost.at(x - 1, y - 1) + CostOfReading(truth[x - 1], text[y - 1])) {
+            --x;
+            --y;
+            ++(truth[x] == text[y] ? right : text[y] == ocr::kReject ? rejected : misread);
+        } else if (x > 0 && cost.at(x, y) == cost.at(x - 1, y) + kCostOfGap) {
+            --x;
+            ++lost;
+        } else {
+            --y;
+            ++(text[y] == ocr::kReject ? strays : misread);
+        }
+    }
+}
+
+std::string Score::describe() const {
+    std::array<char, 160> line{};
+    std::snprintf(
+        line.data(), line.size(),
+        "%.3f%% right, %.3f%% rejected, %.3f%% misread, %.3f%% lost, %.3f%% stray \"?\" of %d",
+        percent(right), percent(rejected), percent(misread), percent(lost), percent(strays),
+        printed);
+    return line.data();
+}
+
+Score ScoreFont(ocr::Engine& engine, const Repertoire& font, Wear (*wear)(Random&), int characters,
+                std::uint64_t firstSeed) {
+    Score score;
+    for (std::uint64_t seed = firstSeed; score.printed < characters; ++seed) {
+        Random random(seed);
+        const std::vector<Sort> sorts = RandomLine(font, random);
+        const ScannedLine line = PrintAndScan(sorts, font.face().pitch, wear(random), random);
+        std::string truth;
+        for (const Sort& sort : sorts) {
+            truth += sort.character;
+        }
+        score.add(truth, ocr::ReadUprightLine(engine, font.type, line.view()).value_or(""));
+    }
+    return score;
+}
+
+} // namespace dov::fonts

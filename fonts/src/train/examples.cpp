@@ -1,0 +1,157 @@
+#include "train/examples.h"
+
+#include "recognition/engine/classify.h"
+#include "recognition/engine/network.h"
+#include "recognition/engine/segment.h"
+
+namespace dov::fonts {
+namespace {
+
+// Short, so that there are many examples of how the segmenter begins a line.
+constexpr std::size_t kLineLength = 12;
+
+// The share of a character's ink that a box must hold to be read as that character. The largest
+// piece of a pieced character stands for all of it, because the segmenter cannot always join them.
+constexpr float kWholeShare = 0.7F;
+constexpr float kPieceShare = 0.25F;
+// A box with this much of a second character is read as neither.
+constexpr float kSecondShare = 0.5F;
+
+// For each sort, its pixels within a rectangle of the upright image.
+std::vector<int> CountPixels(const ScannedLine& line, std::size_t sorts, ocr::Box area) {
+    std::vector<int> counts(sorts);
+    for (int y = std::max(area.top, 0); y <= std::min(area.bottom, line.sortAt.height - 1); ++y) {
+        for (int x = std::max(area.left, 0); x <= std::min(area.right, line.sortAt.width - 1);
+             ++x) {
+            if (line.sortAt.at(x, y) != ScannedLine::kNoSort) {
+                ++counts[line.sortAt.at(x, y)];
+            }
+        }
+    }
+    return counts;
+}
+
+// What a cell shows of a box, in the upright image, with a pixel to spare for ink lost in the scan.
+ocr::Box UprightArea(const ocr::Strip& strip, const ocr::Box& box, ocr::CellSize cell) {
+    const int right = std::min(box.right, box.left + cell.width - 1);
+    const int bottom = std::min(box.bottom, box.top + cell.height - 1);
+    return {strip.lastColumn - right - 1, box.top - strip.firstRow - 1,
+            strip.lastColumn - box.left + 1, bottom - strip.firstRow + 1};
+}
+
+struct Content {
+    std::size_t sort = 0;
+    float share = 0;
+};
+
+Content MainContent(const std::vector<int>& inBox, const std::vector<int>& inLine) {
+    Content best;
+    float second = 0;
+    for (std::size_t sort = 0; sort < inBox.size(); ++sort) {
+        const float share =
+            static_cast<float>(inBox[sort]) / static_cast<float>(std::max(inLine[sort], 1));
+        second = std::max(second, std::min(share, best.share));
+        best = share > best.share ? Content{sort, share} : best;
+    }
+    return second < kSecondShare ? best : Content{};
+}
+
+bool IsOwn(const Repertoire& font, const Sort& sort) {
+    return font.characters.find(sort.character) != std::string_view::npos &&
+           font.sort(sort.character).face == sort.face;
+}
+
+int LabelOf(const Repertoire& font, const std::vector<Sort>& sorts,
+            const std::vector<Content>& contents, const Content& content) {
+    const Sort& sort = sorts[content.sort];
+    if (!IsOwn(font, sort)) {
+        return Example::kNoClass;
+    }
+    const bool pieced = sort.face->pieced.find(sort.character) != std::string::npos;
+    const Content* largest = nullptr;
+    for (const Content& other : contents) {
+        if (other.sort == content.sort && (largest == nullptr || other.share > largest->share)) {
+            largest = &other;
+        }
+    }
+    return largest == &content && content.share >= (pieced ? kPieceShare : kWholeShare)
+               ? static_cast<int>(font.characters.find(sort.character))
+               : Example::kNoClass;
+}
+
+// Other print on the document, which must be read as "?". Half of it is the other fonts' own, so
+// that the right font wins when all of them compete.
+Sort ForeignSort(const Repertoire& font, Random& random) {
+    for (;;) {
+        const Repertoire& other = random.pick(kRepertoires);
+        Sort sort = other.sort(random.pick(other.characters));
+        if (random.chance(0.5F)) {
+            const Typeface& face = random.chance(0.7F) ? OcrB() : OcrA();
+            const auto index = static_cast<int>(random.below(face.cuts.size()));
+            sort = {&face, std::next(face.cuts.begin(), index)->first,
+                    random.uniform(0.65F, 1.15F)};
+        }
+        if (!IsOwn(font, sort)) {
+            return sort;
+        }
+    }
+}
+
+std::vector<Sort> TrainingLine(const Repertoire& font, Random& random) {
+    const bool cluttered = random.chance(0.25F);
+    std::vector<Sort> sorts(kLineLength);
+    for (Sort& sort : sorts) {
+        if (cluttered && random.chance(0.7F)) {
+            sort = random.chance(0.5F) ? ForeignSort(font, random) : Sort{};
+        } else {
+            sort = font.sort(random.chance(0.05F) ? ' ' : random.pick(font.characters));
+        }
+    }
+    return sorts;
+}
+
+} // namespace
+
+void CutExamples(const Repertoire& font, ocr::CellSize cell, const std::vector<Sort>& sorts,
+                 const ScannedLine& line, std::vector<Example>& examples) {
+    const ocr::Strip strip = ocr::MakeStrip(line.view());
+    ocr::BitImage bits = ocr::Ocr_Binarize(strip.view());
+    ocr::Boxes boxes = ocr::Ocr_Segment(bits, cell);
+    ocr::Ocr_FitBoxes(boxes, cell);
+    std::erase_if(boxes, [&](const ocr::Box& box) {
+        return box.deleted() || !ocr::IsClassifiable(box, cell);
+    });
+
+    const std::vector<int> inLine =
+        CountPixels(line, sorts.size(), {0, 0, line.grey.width, line.grey.height});
+    std::vector<Content> contents;
+    for (const ocr::Box& box : boxes) {
+        contents.push_back(
+            MainContent(CountPixels(line, sorts.size(), UprightArea(strip, box, cell)), inLine));
+    }
+    std::vector<std::uint8_t> samples(static_cast<std::size_t>(cell.area()));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        Example& example = examples.emplace_back();
+        example.label = LabelOf(font, sorts, contents, contents[i]);
+        ocr::Ocr_ExtractCell(bits, boxes[i], cell, samples);
+        for (std::size_t pixel = 0; pixel < samples.size(); ++pixel) {
+            example.ink.set(pixel, samples[pixel] != 0);
+        }
+    }
+}
+
+std::vector<Example> MakeExamples(const Repertoire& font, ocr::CellSize cell, std::size_t count,
+                                  std::uint64_t firstSeed) {
+    std::vector<Example> examples;
+    examples.reserve(count + 2 * kLineLength);
+    for (std::uint64_t seed = firstSeed; examples.size() < count; ++seed) {
+        Random random(seed);
+        const std::vector<Sort> sorts = TrainingLine(font, random);
+        const Wear wear = random.chance(0.1F) ? MildWear(random) : HardWear(random);
+        CutExamples(font, cell, sorts, PrintAndScan(sorts, font.face().pitch, wear, random),
+                    examples);
+    }
+    return examples;
+}
+
+} // namespace dov::fonts
