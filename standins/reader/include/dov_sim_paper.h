@@ -91,6 +91,7 @@ DOV_SIM_API std::optional<PageIdentity> Identify(const Image& image);
 /// The mean absolute difference in grey levels, at the best alignment within 3 pixels, leaving out
 /// a rim of that width. Images whose channels differ, or whose sizes differ by more than 6 pixels,
 /// give 255.
+/// Samples share their printed form, so use `Identify` to tell one from another.
 DOV_SIM_API double Difference(const Image& a, const Image& b);
 
 DOV_SIM_API Image Crop(const Image& image, Frame frame);

@@ -1,5 +1,7 @@
 #include "machine/hopper.h"
 
+#include "platform/paths.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -30,7 +32,8 @@ std::vector<fs::path> SheetNamesIn(const fs::path& folder) {
 Image ReadPage(const fs::path& file, Sheet& sheet) {
     Image page = ReadBmp(file);
     if (page.empty()) {
-        std::fprintf(stderr, "dov_simdrv: %s is not an uncompressed BMP\n", file.string().c_str());
+        std::fprintf(stderr, "dov_simdrv: %s is not an uncompressed BMP\n",
+                     platform::NarrowFromPath(file).c_str());
         sheet.mishap = Mishap::Jam;
     }
     return page;
