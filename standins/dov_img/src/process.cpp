@@ -55,19 +55,15 @@ public:
         clear(0, std::clamp(keep.bottom, 0, height), width, height);
     }
 
+    // Turning pixels that are not square would shear the page, so they are made square meanwhile.
     void cropAndStraighten(uint32_t crop, bool deskew) {
-        const Page page(picture_, paperLevel_);
-        const double skew = deskew ? page.skew() : 0;
-        if (skew != 0 && page.onBackground()) {
-            turn(-skew, L_BRING_IN_BLACK, crop != 0);
-            if (crop != 0)
-                picture_ = picture_.cut(Page(picture_, paperLevel_).straightBounds());
-            return;
-        }
-        if ((crop & DI_CROP_BORDER) != 0)
-            picture_ = picture_.cut(page.bounds());
-        if (skew != 0)
-            turn(-skew, L_BRING_IN_WHITE, false);
+        const double tallness = dpi_.x / dpi_.y;
+        const bool stretch = deskew && tallness != 1;
+        if (stretch)
+            picture_ = picture_.scaled(1, tallness);
+        cropAndStraightenSquare(crop, deskew);
+        if (stretch)
+            picture_ = picture_.scaled(1, 1 / tallness);
     }
 
     void scale(double xPercent, double yPercent) {
@@ -114,6 +110,21 @@ public:
     }
 
 private:
+    void cropAndStraightenSquare(uint32_t crop, bool deskew) {
+        const Page page(picture_, paperLevel_);
+        const double skew = deskew ? page.skew() : 0;
+        if (skew != 0 && page.onBackground()) {
+            turn(-skew, L_BRING_IN_BLACK, crop != 0);
+            if (crop != 0)
+                picture_ = picture_.cut(Page(picture_, paperLevel_).straightBounds());
+            return;
+        }
+        if ((crop & DI_CROP_BORDER) != 0)
+            picture_ = picture_.cut(page.bounds());
+        if (skew != 0)
+            turn(-skew, L_BRING_IN_WHITE, false);
+    }
+
     void turn(double degrees, int fill, bool keepCorners) {
         const auto radians = static_cast<float>(degrees * std::numbers::pi / 180);
         if (keepCorners)
