@@ -12,6 +12,8 @@ Answer ShowWarning(const std::string& caption, const std::string& text, Buttons 
     return Answer::Cancel;
 }
 
+void CancelRetryBoxes() {}
+
 void PumpOneMessage(void* /*dialog*/) {}
 
 void* CreateDeviceBitmap(void* /*deviceContext*/, std::span<const std::uint8_t> /*info*/,

@@ -15,6 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kSourceManager = "libtwaindsm.so";
+
 constinit std::mutex searchFolderLock;
 // A plain array, so that it is there for the static objects of whichever library links this file.
 constinit std::array<char, PATH_MAX> searchFolder{};
@@ -126,8 +128,22 @@ std::optional<FileVersion> OwnModuleVersion() {
     return VersionOf(OwnMap(), dov_file_version);
 }
 
-fs::path SourceManagerPath() {
-    return LibraryFileName("twaindsm");
+Module HoldOwnModuleForThreads() {
+    return {};
+}
+
+Module LoadSourceManager() {
+    fs::path file = kSourceManager;
+    dl_iterate_phdr(
+        [](dl_phdr_info* loaded, std::size_t /*size*/, void* found) {
+            // A version may follow the name.
+            if (!fs::path(loaded->dlpi_name).filename().native().starts_with(kSourceManager))
+                return 0;
+            *static_cast<fs::path*>(found) = loaded->dlpi_name;
+            return 1;
+        },
+        &file);
+    return Module::Load(file);
 }
 
 } // namespace dov::platform

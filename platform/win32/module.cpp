@@ -94,8 +94,12 @@ std::optional<FileVersion> OwnModuleVersion() {
     return VersionOf(OwnModulePath());
 }
 
-fs::path SourceManagerPath() {
-    return WindowsFolder() / "TWAIN_32.dll";
+Module HoldOwnModuleForThreads() {
+    return Module::FindLoaded(OwnModulePath());
+}
+
+Module LoadSourceManager() {
+    return Module::Load(WindowsFolder() / "TWAIN_32.dll");
 }
 
 } // namespace dov::platform

@@ -12,6 +12,10 @@ enum class Answer { Ok, Retry, Cancel };
 Answer ShowWarning(const std::string& caption, const std::string& text, Buttons buttons,
                    void* ownerWindow = nullptr);
 
+// Answers with Cancel each Retry-or-Cancel box that this library shows at the moment, on any
+// thread.
+void CancelRetryBoxes();
+
 // Dispatches one pending message, if there is one, so that a waiting thread's window stays alive.
 // A dialog, when given, is offered the message first.
 void PumpOneMessage(void* dialog = nullptr);

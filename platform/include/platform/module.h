@@ -71,7 +71,12 @@ void SetModuleSearchFolder(const std::filesystem::path& folder);
 std::filesystem::path OwnModulePath();
 std::optional<FileVersion> OwnModuleVersion();
 
-// What Module::Load needs to find the TWAIN source manager.
-std::filesystem::path SourceManagerPath();
+// To be kept while a library's threads run. Windows cannot join a thread while it unloads a
+// library, so there this keeps the library loaded. Linux can, and gets no reference.
+Module HoldOwnModuleForThreads();
+
+// The TWAIN source manager: TWAIN_32.dll of the Windows folder; on Linux the libtwaindsm.so that
+// the process has loaded, from wherever, or else the one that Module::Load finds.
+Module LoadSourceManager();
 
 } // namespace dov::platform
