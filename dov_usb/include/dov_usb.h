@@ -248,7 +248,7 @@ DOV_API DOV_RESULT DOV_CALL DOV_SendData(DOV_HANDLE handle, uint8_t data_id, uin
                                          const void* data, uint8_t id);
 
 /* Sends a font file to inkjet printer 1, 2 or 4. `name` receives the font's name, cut to fit;
- * `name_size` gives that buffer's size and receives the name's length. Both may be null.
+ * `name_size` gives that buffer's size and receives the name's length.
  * 1015 and 1016 when the file cannot be opened or read, 1017 when it is malformed. */
 DOV_API DOV_RESULT DOV_CALL DOV_SendFontInkjet(DOV_HANDLE handle, const char* file, uint8_t printer,
                                                char* name, uint32_t* name_size);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/poll.h"
 #include "base/sync.h"
 #include "device/machine_config.h"
 #include "device/models.h"
@@ -63,9 +64,11 @@ struct DOV_DEVICE : std::enable_shared_from_this<DOV_DEVICE> {
     bool imageLibraryPresent = false;
     bool hostRecognition = false;
     uint32_t hostEngineVersion = 0;
+    std::string imageProcessorVersion; // dov_img's, as "2.17"; empty without it
 
     Guarded<std::string> imageFolder; // empty, or ends in a separator
     Guarded<RegisterCaches> caches;
+    Guarded<std::optional<DecodeBlock>> lastDecode; // as last read, unless written since
     Guarded<OlderState> older;
     Guarded<CalibrationPages> calibrationPages;
 
@@ -97,6 +100,16 @@ template <WireRecord Block>
 DOV_STATUS Reg_Write(DOV_DEVICE& device, const Block& block, uint8_t ext = 0,
                      Register reg = Block::kRegister) {
     return Usb_WriteRegister(device.link, reg, ext, WireBytes(block));
+}
+
+// An older reader needs time to apply a register before the next command.
+template <WireRecord Block>
+DOV_STATUS Reg_WriteAndSettle(DOV_DEVICE& device, const Block& block, uint8_t ext = 0,
+                              Register reg = Block::kRegister) {
+    const DOV_STATUS status = Reg_Write(device, block, ext, reg);
+    if (!device.isNewer())
+        Pause(20ms);
+    return status;
 }
 
 // Reads one of the document block's four views, or the block itself where there are none.

@@ -60,4 +60,7 @@ struct DOV_MACHINE_CONFIG {
     }
 };
 
+// Fills device.config from the reader and the settings file, and downloads the calibration tables.
+DOV_STATUS Dev_Configure(DOV_DEVICE& device);
+
 } // namespace dov::usb

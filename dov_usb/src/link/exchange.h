@@ -10,8 +10,8 @@ namespace dov::usb {
 
 class UsbLink;
 
-// A header with its payload (a command) or its reply (a request). The part of `reply` beyond
-// `*replySize`, which never exceeds the buffer, is left as it was.
+// A header with its payload (a command) or its reply (a request); the size field is filled in here.
+// `*replySize` never exceeds the buffer. Clear the buffer first where a reply may be shorter.
 DOV_STATUS Usb_Transact(UsbLink& link, DOV_CMD_HEADER header, std::span<const uint8_t> payload,
                         std::span<uint8_t> reply, size_t* replySize);
 

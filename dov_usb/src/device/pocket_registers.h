@@ -1,0 +1,21 @@
+// The pocket, stop-flag and sorter registers of the newer generation.
+#pragma once
+
+#include "device/device.h"
+#include "dov_usb_records.h"
+
+namespace dov::usb {
+
+PublicCode Reg_SetPocketV3(DOV_DEVICE& device, uint8_t pocket);
+PublicCode Reg_GetPocketV3(DOV_DEVICE& device, uint8_t* pocket);
+PublicCode Reg_SetDocPocketV3(DOV_DEVICE& device, uint8_t pocket, uint8_t id);
+PublicCode Reg_GetDocPocketV3(DOV_DEVICE& device, uint8_t* pocket, uint8_t id);
+
+PublicCode Reg_SetSdhModeV3(DOV_DEVICE& device, uint32_t mode);
+PublicCode Reg_SetSdhModeExV3(DOV_DEVICE& device, uint32_t pockets1To30, uint32_t pockets31To60);
+PublicCode Reg_GetSdhModeExV3(DOV_DEVICE& device, uint32_t* pockets1To30, uint32_t* pockets31To60);
+
+PublicCode Reg_GetSorterV3(DOV_DEVICE& device, DOV_REG_SORTER* sorter);
+PublicCode Reg_GetSorterEx(DOV_DEVICE& device, uint8_t view, DOV_REG_SORTER_EX* sorter);
+
+} // namespace dov::usb

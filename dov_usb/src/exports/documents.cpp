@@ -1,0 +1,94 @@
+// One document at a time.
+#include "exports/frame.h"
+
+using namespace dov::usb;
+
+DOV_RESULT DOV_CALL DOV_SingleDocHandle(DOV_HANDLE, uint8_t* id) {
+    return Export(__func__, [&] {
+        const PublicCode result = ByGeneration(NotBuiltYet, NotBuiltYet, id);
+        TraceArguments("new id:%d\n", Shown(id));
+        return result;
+    });
+}
+
+DOV_RESULT DOV_CALL DOV_DocStart(uint8_t* id, uint32_t flags, uint32_t timeout_ms) {
+    return Export(__func__, [&] {
+        const PublicCode result = OnNewerOnly(NotBuiltYet, id, flags, timeout_ms);
+        TraceArguments("flags:%#x, new id:%d\n", flags, Shown(id));
+        return result;
+    });
+}
+
+DOV_RESULT DOV_CALL DOV_DocWaitFeed(uint8_t id) {
+    return Export(__func__, [&] {
+        TraceArguments("id:%d\n", id);
+        return OnNewerOnly(NotBuiltYet, id);
+    });
+}
+
+DOV_RESULT DOV_CALL DOV_SortDocument(DOV_HANDLE, uint8_t id) {
+    return Export(__func__, [&] {
+        TraceArguments("id:%d\n", id);
+        return ByGeneration(NotBuiltYet, NotBuiltYet, id);
+    });
+}
+
+DOV_RESULT DOV_CALL DOV_DocFree(DOV_HANDLE, uint8_t id) {
+    return Export(__func__, [&] {
+        TraceArguments("id:%d\n", id);
+        return ByGeneration(NotBuiltYet, NotBuiltYet, id);
+    });
+}
+
+DOV_RESULT DOV_CALL DOV_DocFreeEx(DOV_HANDLE, uint8_t id, uint32_t option) {
+    return Export(__func__, [&] {
+        TraceArguments("id:%d\n", id);
+        return OnNewerOnly(NotBuiltYet, id, option);
+    });
+}
+
+DOV_RESULT DOV_CALL DOV_ReceiveCodeline(DOV_HANDLE, uint8_t id, char* text, uint32_t* size) {
+    return Export(__func__, [&] {
+        const PublicCode result = ByGeneration(NotBuiltYet, NotBuiltYet, id, text, size);
+        const bool delivered = !Failed(result) || result == DOV_ERR_CODELINE_REJECTS ||
+                               result == DOV_ERR_CODELINE_EMPTY;
+        TraceArguments("id:%d codeline: %s\n", id, ShownIf(delivered && Shown(size) != 0, text));
+        return result;
+    });
+}
+
+DOV_RESULT DOV_CALL DOV_ReceiveMicrSamples(DOV_HANDLE, uint8_t id, void* buffer, uint32_t* size) {
+    return Export(__func__, [&] {
+        TraceArguments("id:%d\n", id);
+        return ByGeneration(NotBuiltYet, NotBuiltYet, id, buffer, size);
+    });
+}
+
+DOV_RESULT DOV_CALL DOV_ReceiveImage(DOV_HANDLE, uint8_t selector, uint8_t id, void* buffer,
+                                     uint32_t* size) {
+    return Export(__func__, [&] {
+        TraceArguments("typ:%#x id:%d buf:%#x siz:%d\n", selector, id, ShownAddress(buffer),
+                       size ? static_cast<int>(*size) : -1);
+        return ByGeneration(NotBuiltYet, NotBuiltYet, selector, id, buffer, size);
+    });
+}
+
+DOV_RESULT DOV_CALL DOV_ConvertImage(DOV_HANDLE, const void* image, uint8_t format, void* memory,
+                                     const char* path, uint8_t to_memory) {
+    return Export(__func__, [&] {
+        TraceArguments("buf1:%#x conv:%d buf2:%#x path:%s sav:%d\n", ShownAddress(image), format,
+                       ShownAddress(memory), Shown(path), to_memory);
+        return ByGeneration(NotBuiltYet, NotBuiltYet, image, format, memory, path, to_memory);
+    });
+}
+
+DOV_RESULT DOV_CALL DOV_GetBarcode(DOV_HANDLE, const void* image, uint32_t image_size,
+                                   uint32_t type, char* text, uint32_t* size, uint32_t) {
+    return Export(__func__, [&] {
+        return ByGeneration(NotBuiltYet, NotBuiltYet, image, image_size, type, text, size);
+    });
+}
+
+DOV_RESULT DOV_CALL DOV_ReceiveBadgeData(DOV_HANDLE, DOV_BADGE_DATA* badge) {
+    return Export(__func__, [&] { return ByGeneration(NotBuiltYet, NotBuiltYet, badge); });
+}

@@ -1,0 +1,33 @@
+// Documents to files.
+#include "exports/frame.h"
+
+using namespace dov::usb;
+
+DOV_RESULT DOV_CALL DOV_SetImgPath(const char* folder) {
+    return Export(__func__, [&] { return ByGeneration(NotBuiltYet, NotBuiltYet, folder); });
+}
+
+DOV_RESULT DOV_CALL DOV_SingleDocAcq(DOV_HANDLE, uint8_t format, const char* front_file,
+                                     const char* rear_file, const char* codeline_file,
+                                     char* codeline, uint32_t* size) {
+    return Export(__func__, [&] {
+        return ByGeneration(NotBuiltYet, NotBuiltYet, format, front_file, rear_file, codeline_file,
+                            codeline, size);
+    });
+}
+
+DOV_RESULT DOV_CALL DOV_AutoDocHandle(DOV_HANDLE, uint32_t count, uint32_t options, uint8_t format,
+                                      const char* prefix, uint32_t first, uint32_t* handled) {
+    return Export(__func__, [&] {
+        return ByGeneration(NotBuiltYet, NotBuiltYet, count, options, format, prefix, first,
+                            handled);
+    });
+}
+
+DOV_RESULT DOV_CALL DOV_AutoDocHandleEx(DOV_HANDLE, uint32_t count, uint32_t options,
+                                        uint8_t format, const char* prefix, uint32_t first,
+                                        uint32_t* started, const DOV_AUTO_EX_OPTIONS* extra) {
+    return Export(__func__, [&] {
+        return OnNewerOnly(NotBuiltYet, count, options, format, prefix, first, started, extra);
+    });
+}
