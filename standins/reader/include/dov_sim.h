@@ -74,10 +74,11 @@ struct Pocketed {
 };
 
 enum class TransferFault {
-    Fail,   ///< the transfer reports an error and moves nothing
-    Short,  ///< it reports success with half of the bytes
-    Garble, ///< the reply's bytes are scrambled (at a write: those of the next read)
-    Unplug, ///< the reader is pulled out, and stays out until `plugIn`
+    Fail,     ///< the transfer reports an error and moves nothing
+    Short,    ///< it reports success with half of the bytes
+    Garble,   ///< the reply's bytes are scrambled (at a write: those of the next read)
+    Mislabel, ///< at the read of a reply's header: it names another ext than the request did
+    Unplug,   ///< the reader is pulled out, and stays out until `plugIn`
 };
 
 /// Sees each command after the reader has served it, and may change the reply data of a request. It

@@ -11,6 +11,7 @@ namespace {
 constexpr int kStrictFromLevel = 113;
 constexpr size_t kRecordedPayload = 8192;
 constexpr size_t kHeaderSize = 10;
+constexpr size_t kExtAt = 5;
 
 std::string Describe(const Command& command) {
     std::array<char, 64> text{};
@@ -107,6 +108,8 @@ uint32_t Device::Read(std::span<uint8_t> buffer, size_t& count) {
     }
     count = fault == TransferFault::Short ? *read / 2 : *read;
     std::fill_n(buffer.data() + count, *read - count, 0);
+    if (fault == TransferFault::Mislabel && count >= kHeaderSize)
+        ++buffer[kExtAt];
     if (std::exchange(garbleNextRead_, false))
         Garble(buffer.first(count), transfers);
     return 0;

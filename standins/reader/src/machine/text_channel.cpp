@@ -10,6 +10,7 @@ constexpr uint8_t kOlderChannel = 0x80;
 constexpr uint8_t kSerialNumberPage = 0x12;
 constexpr uint8_t kSerialNumberItem = 5;
 constexpr uint8_t kAcknowledgeRegister = 0x50;
+constexpr uint8_t kSignalBlock = 80;
 constexpr size_t kAcknowledgeSize = 12;
 constexpr uint8_t kServiceMode = 0x10;
 constexpr uint8_t kNormalMode = 0x11;
@@ -61,6 +62,10 @@ void TextChannel::AddOlderRoutes(Routes& routes) {
         Bytes block(kAcknowledgeSize);
         block[0] = serviceMode_ ? 1 : 0;
         return block;
+    });
+    routes.OnOrder(Cmd::SendData, kSignalBlock, [](const Command& command) {
+        if (!command.payload.empty())
+            throw Breach{"data block 80 has no payload"};
     });
     routes.OnOrder(Cmd::SendData, kOlderChannel, [this](const Command& command) {
         if (!serviceMode_)
