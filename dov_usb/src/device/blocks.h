@@ -25,6 +25,7 @@ struct GeneralBlock {
     uint8_t reserved12[3] = {};
     uint8_t doubleFeedAction = 0; // 15, read only
 
+    bool runsAutomatically() const { return workMode == 1; }
     bool readsBadges() const { return (badge & kAllBadgeTracks) != 0; }
     bool stopsOnDoubleFeed() const { return doubleFeedAction == 2 || doubleFeedAction == 6; }
 };

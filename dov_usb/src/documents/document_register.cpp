@@ -1,6 +1,7 @@
 #include "documents/document_register.h"
 
 #include "base/values.h"
+#include "documents/codeline.h"
 
 namespace dov::usb {
 namespace {
@@ -34,6 +35,8 @@ PublicCode Reg_GetDocumentExV3(DOV_DEVICE& device, DOV_REG_DOCUMENT_EX* document
 
     DocumentBlock block;
     DOV_TRY(Reg_Read(device, block, document->id));
+    if (device.config.hostImageProcessing || device.hostRecognition)
+        DOV_TRY(Reg_GetDocCodelineState(document->id, block.codeline));
     const uint8_t form = device.firmwareLevel >= 128 ? block.form() : 0;
     if (form > kLastForm)
         return DOV_ST_BAD_VALUE;

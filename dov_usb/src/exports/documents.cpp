@@ -1,11 +1,15 @@
 // One document at a time.
+#include "documents/badge.h"
+#include "documents/codeline.h"
+#include "documents/receive_image.h"
+#include "documents/single_document.h"
 #include "exports/frame.h"
 
 using namespace dov::usb;
 
 DOV_RESULT DOV_CALL DOV_SingleDocHandle(DOV_HANDLE, uint8_t* id) {
     return Export(__func__, [&] {
-        const PublicCode result = ByGeneration(NotBuiltYet, NotBuiltYet, id);
+        const PublicCode result = ByGeneration(Doc_SingleDocHandleV3, NotBuiltYet, id);
         TraceArguments("new id:%d\n", Shown(id));
         return result;
     });
@@ -13,7 +17,7 @@ DOV_RESULT DOV_CALL DOV_SingleDocHandle(DOV_HANDLE, uint8_t* id) {
 
 DOV_RESULT DOV_CALL DOV_DocStart(uint8_t* id, uint32_t flags, uint32_t timeout_ms) {
     return Export(__func__, [&] {
-        const PublicCode result = OnNewerOnly(NotBuiltYet, id, flags, timeout_ms);
+        const PublicCode result = OnNewerOnly(Doc_DocStart, id, flags, timeout_ms);
         TraceArguments("flags:%#x, new id:%d\n", flags, Shown(id));
         return result;
     });
@@ -22,34 +26,34 @@ DOV_RESULT DOV_CALL DOV_DocStart(uint8_t* id, uint32_t flags, uint32_t timeout_m
 DOV_RESULT DOV_CALL DOV_DocWaitFeed(uint8_t id) {
     return Export(__func__, [&] {
         TraceArguments("id:%d\n", id);
-        return OnNewerOnly(NotBuiltYet, id);
+        return OnNewerOnly(Doc_DocWaitFeed, id);
     });
 }
 
 DOV_RESULT DOV_CALL DOV_SortDocument(DOV_HANDLE, uint8_t id) {
     return Export(__func__, [&] {
         TraceArguments("id:%d\n", id);
-        return ByGeneration(NotBuiltYet, NotBuiltYet, id);
+        return ByGeneration(Doc_SortDocumentV3, NotBuiltYet, id);
     });
 }
 
 DOV_RESULT DOV_CALL DOV_DocFree(DOV_HANDLE, uint8_t id) {
     return Export(__func__, [&] {
         TraceArguments("id:%d\n", id);
-        return ByGeneration(NotBuiltYet, NotBuiltYet, id);
+        return ByGeneration(Doc_DocFreeV3, NotBuiltYet, id);
     });
 }
 
 DOV_RESULT DOV_CALL DOV_DocFreeEx(DOV_HANDLE, uint8_t id, uint32_t option) {
     return Export(__func__, [&] {
         TraceArguments("id:%d\n", id);
-        return OnNewerOnly(NotBuiltYet, id, option);
+        return OnNewerOnly(Doc_DocFreeEx, id, option);
     });
 }
 
 DOV_RESULT DOV_CALL DOV_ReceiveCodeline(DOV_HANDLE, uint8_t id, char* text, uint32_t* size) {
     return Export(__func__, [&] {
-        const PublicCode result = ByGeneration(NotBuiltYet, NotBuiltYet, id, text, size);
+        const PublicCode result = ByGeneration(Doc_ReceiveCodelineV3, NotBuiltYet, id, text, size);
         const bool delivered = !Failed(result) || result == DOV_ERR_CODELINE_REJECTS ||
                                result == DOV_ERR_CODELINE_EMPTY;
         TraceArguments("id:%d codeline: %s\n", id, ShownIf(delivered && Shown(size) != 0, text));
@@ -60,7 +64,7 @@ DOV_RESULT DOV_CALL DOV_ReceiveCodeline(DOV_HANDLE, uint8_t id, char* text, uint
 DOV_RESULT DOV_CALL DOV_ReceiveMicrSamples(DOV_HANDLE, uint8_t id, void* buffer, uint32_t* size) {
     return Export(__func__, [&] {
         TraceArguments("id:%d\n", id);
-        return ByGeneration(NotBuiltYet, NotBuiltYet, id, buffer, size);
+        return OnEitherGeneration(Doc_ReceiveMicrSamples, id, buffer, size);
     });
 }
 
@@ -69,7 +73,7 @@ DOV_RESULT DOV_CALL DOV_ReceiveImage(DOV_HANDLE, uint8_t selector, uint8_t id, v
     return Export(__func__, [&] {
         TraceArguments("typ:%#x id:%d buf:%#x siz:%d\n", selector, id, ShownAddress(buffer),
                        size ? static_cast<int>(*size) : -1);
-        return ByGeneration(NotBuiltYet, NotBuiltYet, selector, id, buffer, size);
+        return ByGeneration(Doc_ReceiveImageV3, NotBuiltYet, selector, id, buffer, size);
     });
 }
 
@@ -78,7 +82,8 @@ DOV_RESULT DOV_CALL DOV_ConvertImage(DOV_HANDLE, const void* image, uint8_t form
     return Export(__func__, [&] {
         TraceArguments("buf1:%#x conv:%d buf2:%#x path:%s sav:%d\n", ShownAddress(image), format,
                        ShownAddress(memory), Shown(path), to_memory);
-        return ByGeneration(NotBuiltYet, NotBuiltYet, image, format, memory, path, to_memory);
+        return ByGeneration(Doc_ConvertImageV3, Doc_ConvertRawImage, image, format, memory, path,
+                            to_memory);
     });
 }
 
@@ -90,5 +95,6 @@ DOV_RESULT DOV_CALL DOV_GetBarcode(DOV_HANDLE, const void* image, uint32_t image
 }
 
 DOV_RESULT DOV_CALL DOV_ReceiveBadgeData(DOV_HANDLE, DOV_BADGE_DATA* badge) {
-    return Export(__func__, [&] { return ByGeneration(NotBuiltYet, NotBuiltYet, badge); });
+    return Export(__func__,
+                  [&] { return ByGeneration(Doc_ReceiveBadgeDataV3, NotBuiltYet, badge); });
 }

@@ -1,25 +1,27 @@
 // Documents to files.
 #include "exports/frame.h"
+#include "runs/automatic_run.h"
+#include "runs/chained_run.h"
 
 using namespace dov::usb;
 
 DOV_RESULT DOV_CALL DOV_SetImgPath(const char* folder) {
-    return Export(__func__, [&] { return ByGeneration(NotBuiltYet, NotBuiltYet, folder); });
+    return Export(__func__, [&] { return OnEitherGeneration(Doc_SetImgPath, folder); });
 }
 
 DOV_RESULT DOV_CALL DOV_SingleDocAcq(DOV_HANDLE, uint8_t format, const char* front_file,
                                      const char* rear_file, const char* codeline_file,
                                      char* codeline, uint32_t* size) {
     return Export(__func__, [&] {
-        return ByGeneration(NotBuiltYet, NotBuiltYet, format, front_file, rear_file, codeline_file,
-                            codeline, size);
+        return ByGeneration(Doc_SingleDocAcqV3, NotBuiltYet, format, front_file, rear_file,
+                            codeline_file, codeline, size);
     });
 }
 
 DOV_RESULT DOV_CALL DOV_AutoDocHandle(DOV_HANDLE, uint32_t count, uint32_t options, uint8_t format,
                                       const char* prefix, uint32_t first, uint32_t* handled) {
     return Export(__func__, [&] {
-        return ByGeneration(NotBuiltYet, NotBuiltYet, count, options, format, prefix, first,
+        return ByGeneration(Doc_AutoDocHandleV3, NotBuiltYet, count, options, format, prefix, first,
                             handled);
     });
 }
@@ -28,6 +30,7 @@ DOV_RESULT DOV_CALL DOV_AutoDocHandleEx(DOV_HANDLE, uint32_t count, uint32_t opt
                                         uint8_t format, const char* prefix, uint32_t first,
                                         uint32_t* started, const DOV_AUTO_EX_OPTIONS* extra) {
     return Export(__func__, [&] {
-        return OnNewerOnly(NotBuiltYet, count, options, format, prefix, first, started, extra);
+        return OnNewerOnly(Doc_AutoDocHandleEx, count, options, format, prefix, first, started,
+                           extra);
     });
 }

@@ -1,3 +1,4 @@
+#include "base/barcode_library.h"
 #include "base/image_quality.h"
 #include "base/log.h"
 #include "base/settings.h"
@@ -46,6 +47,7 @@ void Detach(bool otherThreadsKilled) {
         Dev_Abandon();
         Usb_ReleaseDriver();
         Ext_UnbindImageLib();
+        Ext_UnbindBarcodeLib();
     }
     Log_Close(otherThreadsKilled);
     Ext_ReportDetach();

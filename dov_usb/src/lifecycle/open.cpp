@@ -117,13 +117,12 @@ PublicCode Dev_Prepare(DOV_DEVICE& device, std::string_view wanted, std::string_
     DOV_TRY(ResetSorter(device));
     DOV_TRY(Step(SendConfiguredFont(device), "Send font failed!"));
 
-    // NotBuiltYet: the document list.
     Dev_ReportReader(device);
     return Step(CheckImageLibrary(device), "Wrong glib ver!");
 }
 
 void Dev_StopServices(DOV_DEVICE& /*device*/) {
-    // NotBuiltYet: the document list, dov_img or the fonts.
+    // NotBuiltYet: dov_img or the fonts.
     Ext_ReportConnection(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/values.h"
 #include "device/decode_register.h"
+#include "documents/document_end.h"
 
 namespace dov::usb {
 
@@ -11,7 +12,8 @@ PublicCode Dev_ResetV3(DOV_DEVICE& device, uint8_t type) {
     if (!IsOneOf(control, {ResetBootState, ResetDocuments, ResetErrors, Reset48, ClearPath, Reset65,
                            Reset112, ResetSorter}))
         return BadArgument(1);
-    // NotBuiltYet: ResetDocuments empties the document list first.
+    if (control == ResetDocuments)
+        DOV_TRY(Doc_FreeAllRecords(device));
     DOV_TRY(Usb_Control(device.link, control));
     // A command has no reply. This one's tells that the reader is through with the reset.
     DecodeBlock decode;

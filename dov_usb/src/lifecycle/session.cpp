@@ -1,6 +1,7 @@
 #include "lifecycle/session.h"
 
 #include "base/text.h"
+#include "documents/document_list.h"
 #include "lifecycle/discovery.h"
 #include "lifecycle/open.h"
 
@@ -16,6 +17,7 @@ std::mutex& SessionLock() {
 // callback may close the reader from inside one of them.
 void CutOff(const std::shared_ptr<DOV_DEVICE>& device) {
     device->link.close();
+    Documents().abandon();
     static_cast<void>(PollUntil({.every = 5ms, .limit = 5s, .onTimeout = DOV_ST_BUSY},
                                 [&] { return DoneIf(device.use_count() == 1); }));
 }
@@ -52,6 +54,7 @@ PublicCode Dev_Open(std::string_view wanted, std::string_view settingsPath, Open
 
 PublicCode Dev_Close() {
     const std::lock_guard lock(SessionLock());
+    DOV_TRY(Documents().freeAll());
     Dev_Disconnect(Dev_ExchangeCurrent(nullptr));
     return DOV_ERR_OK;
 }
