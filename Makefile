@@ -7,9 +7,9 @@ CTEST = ctest --parallel $(TEST_JOBS) --preset
 .PHONY: demo test test-windows sanitize fuzz bench lint clean
 
 demo: configure-linux
-	cmake --build build/linux --target dov_batch
+	cmake --build build/linux --target dov_scan
 	rm -rf out/demo
-	build/linux/bin/dov_batch out/demo
+	build/linux/bin/dov_scan out/demo
 
 test: build-linux
 	$(CTEST) linux

@@ -1,0 +1,139 @@
+#include "fixture.h"
+
+namespace dov::test {
+namespace {
+
+using Lifecycle = Scanning;
+
+TEST_F(Lifecycle, AHandleSleepsThroughDeinitAndDiesWithClose) {
+    EXPECT_EQ(QoDov_Init(nullptr), QD_ERR__BAD_ENVIRONMENT__INIT_ALREADY_DONE);
+    Open();
+    int32_t value = 0;
+    QODOV_HINST other = machine;
+
+    EXPECT_OK(QoDov_Deinit());
+    EXPECT_EQ(QoDov_Deinit(), QD_ERR__BAD_ENVIRONMENT__INIT_NOT_DONE);
+    EXPECT_EQ(QoDov_GetParam(machine, QD_PAR__POCKET, &value),
+              QD_ERR__BAD_ENVIRONMENT__INIT_NOT_DONE);
+    EXPECT_EQ(QoDov_GetParam(machine, QD_PAR__POCKET, nullptr),
+              QD_ERR__BAD_VALUE__UNEXPECTED_NULL_POINTER);
+    EXPECT_EQ(QoDov_Open(&other, 2, nullptr), QD_ERR__BAD_VALUE__INVALID_COMMUNICATION_INTERFACE);
+    EXPECT_EQ(other, nullptr);
+    const QODOV_INIT_OPTS future{2};
+    EXPECT_EQ(QoDov_Init(&future), QD_ERR__BAD_VALUE__INVALID_STRUCTURE_VERSION);
+
+    EXPECT_OK(QoDov_Init(nullptr));
+    EXPECT_EQ(Get(QD_PAR__POCKET), 1);
+
+    other = machine;
+    Close();
+    EXPECT_EQ(reader.openHandles(), 0);
+    EXPECT_EQ(QoDov_Close(other), QD_ERR__BAD_VALUE__INVALID_INSTANCE_HANDLE);
+    EXPECT_EQ(QoDov_Close(nullptr), QD_ERR__BAD_VALUE__INVALID_INSTANCE_HANDLE);
+}
+
+TEST_F(Lifecycle, ASecondOpenLeavesTheFirstMachineAlone) {
+    Open();
+    Set({{QD_PAR__POCKET, 3}});
+    QODOV_HINST second = nullptr;
+    EXPECT_EQ(QoDov_Open(&second, QD_MI__USB, nullptr),
+              QD_ERR__OPEN_FAILURE__MACHINE_ALREADY_IN_USE);
+    EXPECT_EQ(Get(QD_PAR__POCKET), 3);
+}
+
+TEST_F(Lifecycle, OpensTheReaderThatWasAskedFor) {
+    sim::AttachOnly({.model = "DOV7206", .serialNumber = "1111111"});
+    sim::Attach({.model = "DOV8210", .serialNumber = "2222222"});
+    sim::Attach({.model = "DOV7206", .serialNumber = "3333333"});
+    const struct {
+        QODOV_OPEN_OPTS options;
+        int32_t model, size;
+        const char* serial;
+    } cases[] = {{{1, QD_MM__UNKNOWN, nullptr}, QD_MM__DOV7206, QD_SS__A6, "1111111"},
+                 {{1, QD_MM__DOV8210, nullptr}, QD_MM__DOV8210, QD_SS__A4, "2222222"},
+                 {{1, QD_MM__UNKNOWN, "2222222"}, QD_MM__DOV8210, QD_SS__A4, "2222222"},
+                 {{1, QD_MM__DOV7206, "3333333"}, QD_MM__DOV7206, QD_SS__A6, "3333333"}};
+    for (const auto& c : cases) {
+        ASSERT_OK(QoDov_Open(&machine, QD_MI__USB, &c.options));
+        int32_t model = 0;
+        int32_t size = 0;
+        char serial[8];
+        EXPECT_OK(QoDov_GetInfo(machine, QD_INF__MACHINE_MODEL, &model));
+        EXPECT_OK(QoDov_GetInfo(machine, QD_INF__SCAN_SIZE, &size));
+        EXPECT_OK(QoDov_GetInfoStr(machine, QD_INF__SERIAL_NUMBER, serial, sizeof serial));
+        EXPECT_EQ(model, c.model);
+        EXPECT_EQ(size, c.size);
+        EXPECT_STREQ(serial, c.serial);
+        EXPECT_EQ(QoDov_GetInfo(machine, QD_INF__SERIAL_NUMBER, &size),
+                  QD_ERR__BAD_VALUE__INVALID_INFO_ID);
+        Close();
+    }
+}
+
+TEST_F(Lifecycle, BuildsTheFirmwareVersionFromTheConfiguration) {
+    Open();
+    reader.setTap([](const sim::Exchange& command, sim::Bytes& reply) {
+        if (command.cmd == 0x92 && command.arg == 0x10)
+            for (const char byte : {1, 2, 3, 5, 6, 7})
+                reply.at(byte) = '0' + byte;
+    });
+    const auto family = static_cast<char>(reader.registerBytes(0x10)[4]);
+    Close();
+    ASSERT_OK(QoDov_Open(&machine, QD_MI__USB, nullptr));
+    char version[12];
+    EXPECT_OK(QoDov_GetInfoStr(machine, QD_INF__FIRMWARE_VERSION, version, sizeof version));
+    EXPECT_EQ(version, family + std::string(".1.23-5.67"));
+}
+
+TEST_F(Lifecycle, ARefusedOpenLeavesTheReaderClosed) {
+    const struct {
+        sim::Config config;
+        QODOV_MACHINE_MODEL wanted;
+        QODOV_ERROR result;
+    } cases[] = {
+        {{}, 9, QD_ERR__OPEN_FAILURE__UNSUPPORTED_MACHINE_MODEL},
+        {{}, QD_MM__DOV7211, QD_ERR__OPEN_FAILURE__MACHINE_NOT_PRESENT},
+        {{.model = "DOV9200"}, 0, QD_ERR__OPEN_FAILURE__UNSUPPORTED_MACHINE_MODEL},
+        {{.hardware = {{16, 0}}}, 0, QD_ERR__BAD_VALUE__INVALID_PARAMETER_VALUE}, // no pockets
+    };
+    for (const auto& c : cases) {
+        reader = sim::AttachOnly(c.config);
+        const QODOV_OPEN_OPTS options{1, c.wanted, nullptr};
+        EXPECT_EQ(QoDov_Open(&machine, QD_MI__USB, &options), c.result);
+        EXPECT_EQ(machine, nullptr);
+        EXPECT_EQ(reader.openHandles(), 0);
+    }
+    reader = sim::AttachOnly();
+    reader.setBusy(true);
+    EXPECT_EQ(QoDov_Open(&machine, QD_MI__USB, nullptr),
+              QD_ERR__OPEN_FAILURE__MACHINE_ALREADY_IN_USE);
+    Open();
+}
+
+TEST_F(Lifecycle, ServesFirmwareWithoutAFeederRegisterOrAStartDelay) {
+    OpenForCheques({.firmwareLevel = 124});
+    EXPECT_EQ(QoDov_SetParam(machine, QD_PAR__TRANSPORT_START_DELAY, 1),
+              QD_ERR__BAD_VALUE__INVALID_PARAMETER_VALUE);
+    reader.loadSamples(1);
+    Batch batch;
+    EXPECT_OK(batch.Run(machine));
+    ExpectSample(batch.documents[0], 1);
+}
+
+TEST_F(Lifecycle, CarriesOutCommands) {
+    Open();
+    reader.forgetExchanges();
+    EXPECT_OK(QoDov_Exe(machine, QD_CMD__BEEP, QD_BF__HIGH, nullptr));
+    EXPECT_OK(QoDov_Exe(machine, QD_CMD__BEEP, QD_BF__LOW, nullptr));
+    EXPECT_OK(QoDov_Exe(machine, QD_CMD__CLEAR_PATH, 0, nullptr));
+    EXPECT_EQ(QoDov_Exe(machine, QD_CMD__BEEP, 3, nullptr),
+              QD_ERR__BAD_VALUE__INVALID_COMMAND_DATA);
+    EXPECT_EQ(QoDov_Exe(machine, QD_CMD__CLEAR_PATH, 1, nullptr),
+              QD_ERR__BAD_VALUE__INVALID_COMMAND_DATA);
+    EXPECT_EQ(QoDov_Exe(machine, 3, 0, nullptr), QD_ERR__BAD_VALUE__INVALID_COMMAND_ID);
+    EXPECT_EQ(reader.beeps(), (std::vector{5000, 2500}));
+    EXPECT_EQ(reader.exchanges(0x80, 64).size(), 1U);
+}
+
+} // namespace
+} // namespace dov::test
