@@ -269,19 +269,22 @@ DOV_API DOV_RESULT DOV_CALL DOV_GetRegister_Table(DOV_HANDLE handle, uint8_t* st
 /* ---- One document at a time ---- */
 
 /* Feeds and reads one document; 1013 is a success too, and 1006 means an empty feeder. Whatever
- * the result, a document that received an id (1 to 255) must be freed with DOV_DocFree. */
+ * the result, a document that received an id (1 to 255) must be freed with DOV_DocFree. It does not
+ * wait for the reader: -7 says to try again. `id` is left alone when nothing was fed. */
 DOV_API DOV_RESULT DOV_CALL DOV_SingleDocHandle(DOV_HANDLE handle, uint8_t* id);
 
 /* Newer only. The two halves of DOV_SingleDocHandle, so that the next document can start while
  * this one is being read. `flags` are DOV_START_* bits. The time-out bounds each later wait for
- * this document as well. */
+ * this document as well; if it is 0, those last 5 or 6 s. 1001 when the reader does not become
+ * ready, or the document is not read, in that time. */
 DOV_API DOV_RESULT DOV_CALL DOV_DocStart(uint8_t* id, uint32_t flags, uint32_t timeout_ms);
 DOV_API DOV_RESULT DOV_CALL DOV_DocWaitFeed(uint8_t id);
 
 /* Releases a document that the work mode holds in the path to its pocket. */
 DOV_API DOV_RESULT DOV_CALL DOV_SortDocument(DOV_HANDLE handle, uint8_t id);
 
-/* Ends a document, in the library and in the reader. */
+/* Ends a document in the library, waits until it has left the path (else 1024), and ends it in the
+ * reader. -1000 for an id that the library does not hold. */
 DOV_API DOV_RESULT DOV_CALL DOV_DocFree(DOV_HANDLE handle, uint8_t id);
 
 /* Newer only. DOV_FREE_EARLY (from firmware level 123) lets the reader drop the document's images
@@ -289,8 +292,8 @@ DOV_API DOV_RESULT DOV_CALL DOV_DocFree(DOV_HANDLE handle, uint8_t id);
 DOV_API DOV_RESULT DOV_CALL DOV_DocFreeEx(DOV_HANDLE handle, uint8_t id, uint32_t option);
 
 /* The codeline, after a letter for its source: 'C' CMC7, 'E' E13B, 'O' or 'o' optical. `size`
- * gives the buffer's size and receives the length of the text, which is cut to fit. Results 5
- * and 7 deliver a text too; 9 means that none was asked for. */
+ * gives the buffer's size, at least 1, and receives the length of the text, which is cut to fit.
+ * Results 5 and 7 deliver a text too; 9 means that none was asked for. */
 DOV_API DOV_RESULT DOV_CALL DOV_ReceiveCodeline(DOV_HANDLE handle, uint8_t id, char* text,
                                                 uint32_t* size);
 
@@ -300,7 +303,8 @@ DOV_API DOV_RESULT DOV_CALL DOV_ReceiveMicrSamples(DOV_HANDLE handle, uint8_t id
 
 /* One image, as raw data for DOV_ConvertImage, or under host image processing as a BMP file.
  * `size` gives the buffer's size, or 0 for the BUFSIZE setting, and receives the number of bytes.
- * -9 when the document has no such image. */
+ * -9 when the document has no such image; 1025 when the buffer is too small, for the image or for
+ * the sensor's data that it is reduced from. The IR selectors need host image processing. */
 DOV_API DOV_RESULT DOV_CALL DOV_ReceiveImage(DOV_HANDLE handle, uint8_t selector, uint8_t id,
                                              void* buffer, uint32_t* size);
 
@@ -317,11 +321,15 @@ DOV_API DOV_RESULT DOV_CALL DOV_GetBarcode(DOV_HANDLE handle, const void* image,
 
 /* ---- Documents to files ---- */
 
-/* The folder that runs write to, until the next open. */
+/* The folder that runs write to, until the next open. It must exist. -1000 when its name is longer
+ * than 258 characters. */
 DOV_API DOV_RESULT DOV_CALL DOV_SetImgPath(const char* folder);
 
 /* Handles one document in work mode 1 and writes the three files named. `size` gives the size of
- * `codeline` and receives the text's length. */
+ * `codeline` and receives the text's length. On the newer generation those two may be null, and
+ * ultraviolet images are written too, with "_uv" before the extension. It gives -1000 when the text
+ * does not fit, or after 8 s; the files may then still be written, and DOV_RESET_DOCUMENTS or a
+ * close must follow. */
 DOV_API DOV_RESULT DOV_CALL DOV_SingleDocAcq(DOV_HANDLE handle, uint8_t format,
                                              const char* front_file, const char* rear_file,
                                              const char* codeline_file, char* codeline,
@@ -330,13 +338,17 @@ DOV_API DOV_RESULT DOV_CALL DOV_SingleDocAcq(DOV_HANDLE handle, uint8_t format,
 /* Handles `count` documents, or with 0 the whole hopper, in work mode 1. `options` are DOV_SEL_*
  * values or-ed. Files are named by `prefix` and a ten-digit number that starts at `first`. Ends
  * normally with 1005 (count reached), 1006 (feeder empty) or 1013. On the newer generation
- * `handled` receives one less than the number of documents. One run at a time. */
+ * `handled` receives one less than the number of documents fed. One run at a time, and only
+ * while the library holds no document (else -1000). After a failure the documents before the failed
+ * one have their files. */
 DOV_API DOV_RESULT DOV_CALL DOV_AutoDocHandle(DOV_HANDLE handle, uint32_t count, uint32_t options,
                                               uint8_t format, const char* prefix, uint32_t first,
                                               uint32_t* handled);
 
 /* Newer only. In work mode 1 it is DOV_AutoDocHandle. In work modes 2, 3, 4 and 6 it calls back,
- * endorses and sorts, and ends normally with 0. `started` and `extra` may be null. */
+ * endorses and sorts, and ends normally with 0. `started` and `extra` may be null. The first
+ * failure stops the feeding, and the run ends with DOV_RESET_DOCUMENTS. -10 when the model lacks
+ * the work mode, -103 when the path is not clear. */
 DOV_API DOV_RESULT DOV_CALL DOV_AutoDocHandleEx(DOV_HANDLE handle, uint32_t count, uint32_t options,
                                                 uint8_t format, const char* prefix, uint32_t first,
                                                 uint32_t* started,

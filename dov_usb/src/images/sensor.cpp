@@ -82,10 +82,14 @@ DOV_STATUS Img_DescribePlanes(const DOV_DEVICE& device, ImageKind kind, const Do
     if (!row)
         return DOV_ST_BAD_VALUE;
 
-    const bool rear = IsRear(kind);
+    // The reader keeps one count for both sides, so a reading with the lamp off adds to both.
+    const bool takesPairs =
+        device.config.frontUnit == UnitKind::UvPair || device.config.rearUnit == UnitKind::UvPair;
     sensor = {.planes = row->planes, .readings = row->readings};
-    if (info.mode == UvGrey && device.config.unit(rear) == UnitKind::UvPair)
-        ++sensor.readings; // the one with the lamp off
+    if (info.mode == UvGrey && takesPairs)
+        ++sensor.readings;
+
+    const bool rear = IsRear(kind);
     for (size_t plane = 0; plane < sensor.planes; ++plane) {
         sensor.gain[plane] = &device.config.tables[row->gain[plane] + rear];
         sensor.dark[plane] = &device.config.tables[row->dark[plane] + rear];

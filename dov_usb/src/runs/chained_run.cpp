@@ -45,35 +45,22 @@ PublicCode ChooseSteps(uint8_t workMode, ChainSettings& settings) {
     return DOV_ERR_NOT_READY;
 }
 
-std::optional<size_t> ReadingsPerLine(const DOV_MACHINE_CONFIG& config, ImageMode mode) {
-    const bool takesPairs =
-        config.frontUnit == UnitKind::UvPair || config.rearUnit == UnitKind::UvPair;
-    switch (mode) {
-    case ImageMode::Off: return 0;
-    case ImageMode::Grey:
-    case ImageMode::SecondGrey: return 1;
-    case ImageMode::Colour: return 3;
-    case ImageMode::UvGrey: return takesPairs ? 3 : 2;
-    case ImageMode::UvColour: return 5;
-    case ImageMode::IrGrey: return 2;
-    case ImageMode::IrColour: return 4;
-    }
-    return std::nullopt;
-}
-
 // Room for a document 300 mm long. Only the narrow machines can run a chain.
-DOV_STATUS SizeImageBuffer(const DOV_MACHINE_CONFIG& config, const ImageBlock& image,
+DOV_STATUS SizeImageBuffer(const DOV_DEVICE& device, ImageMode mode, Resolution resolution,
                            size_t& size) {
     constexpr size_t kSamplesAt100Dpi = 432;
     constexpr size_t kCalibrationLines = 2;
-    const std::optional<Dpi> dpi = DpiOf(image.resolution);
-    const std::optional<size_t> readings = ReadingsPerLine(config, image.mode);
-    if (!dpi || !readings)
+    const std::optional<Dpi> dpi = DpiOf(resolution);
+    if (!dpi)
         return DOV_ST_BAD_VALUE;
+    SensorPlanes sensor{.readings = 0};
+    if (mode != ImageMode::Off)
+        DOV_TRY(Img_DescribePlanes(device, DOV_IMG_FRONT, {.mode = mode}, sensor));
 
-    const size_t samples = std::max<size_t>(kSamplesAt100Dpi * dpi->y / 100, config.tableLineSize);
+    const size_t samples =
+        std::max<size_t>(kSamplesAt100Dpi * dpi->y / 100, device.config.tableLineSize);
     const size_t lines = size_t{dpi->x} * 3000 / 254;
-    size = (lines + kCalibrationLines) * *readings * samples + sizeof(raw::DOV_QO_HEADER);
+    size = (lines + kCalibrationLines) * sensor.readings * samples + sizeof(raw::DOV_QO_HEADER);
     return DOV_ST_OK;
 }
 
@@ -85,7 +72,7 @@ PublicCode ReadReaderSettings(DOV_DEVICE& device, ChainSettings& settings) {
 
     ImageBlock image;
     DOV_TRY(Reg_ReadImageV3(device, image));
-    return SizeImageBuffer(device.config, image, settings.imageBufferSize);
+    return SizeImageBuffer(device, image.mode, image.resolution, settings.imageBufferSize);
 }
 
 DOV_STATUS CheckPathClear(DOV_DEVICE& device) {

@@ -71,7 +71,11 @@ int Scan::readingsPerLine() const {
     switch (job_.imageMode) {
     case ImageMode::Colour: return 3;
     case ImageMode::GreyUltraviolet:
-        return hardware_.unit(Side::Front) == ScannerUnit::UltravioletPair ? 3 : 2;
+        for (const Side side : {Side::Front, Side::Rear}) {
+            if (hardware_.unit(side) == ScannerUnit::UltravioletPair)
+                return 3;
+        }
+        return 2;
     case ImageMode::ColourUltraviolet: return 5;
     case ImageMode::GreyInfrared: return 2;
     case ImageMode::ColourInfrared: return 4;

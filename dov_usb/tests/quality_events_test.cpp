@@ -1,0 +1,83 @@
+// What the document flows report to the image-quality library.
+#include "scanning_fixture.h"
+
+#include <sstream>
+
+namespace dov::test {
+namespace {
+
+using sim::Mishap;
+using testing::ElementsAre;
+using testing::StartsWith;
+
+class QualityEvents : public ReaderTest {
+protected:
+    void SetUp() override {
+        const auto client = Install("client", {platform::LibraryFileName("GSRMSDll")});
+        WriteText(library.folder() / "dov_rms.ini",
+                  "[RMS]\nCLIENT_PATH=" + platform::NarrowFromPath(client) +
+                      "\nIQA_INI_FILE=iqa\n");
+        WriteText(library.folder() / "dov_dll.ini", "[IMAGE]\nFOLDER=.\n");
+        library.Load();
+        ASSERT_EQ(library.Open(), 0);
+        TakeEvents();
+    }
+
+    void TearDown() override {
+        library.Unload();
+        ReaderTest::TearDown();
+    }
+
+    // The lines since the last call, without their empty texts.
+    std::vector<std::string> TakeEvents() {
+        const std::string log = ReadText("iqa.log");
+        std::istringstream fresh(log.substr(std::exchange(taken, log.size())));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(fresh, line);)
+            lines.push_back(line.substr(0, line.find(" [")));
+        return lines;
+    }
+
+    DOV_RESULT Handle() { return DOV_OF(library, DOV_SingleDocHandle)(kHandle, &id); }
+    DOV_RESULT Free() { return DOV_OF(library, DOV_DocFree)(kHandle, id); }
+
+    InstalledLibrary library{{platform::LibraryFileName("dov_glib")}};
+    size_t taken = 0;
+    uint8_t id = 0;
+};
+
+TEST_F(QualityEvents, FollowEachSingleDocument) {
+    EXPECT_EQ(Handle(), DOV_ERR_NO_DOCUMENT);
+    EXPECT_THAT(TakeEvents(), ElementsAre());
+
+    reader.load({.number = 1, .magnetic = "E1??4"});
+    ASSERT_EQ(Handle(), 0);
+    char text[16];
+    uint32_t size = sizeof text;
+    EXPECT_EQ(DOV_OF(library, DOV_ReceiveCodeline)(kHandle, id, text, &size), 5);
+    EXPECT_EQ(Free(), 0);
+    EXPECT_THAT(TakeEvents(), ElementsAre("event 512 512 8 1", "event 512 513 8 2",
+                                          "event 128 128 8 1", "event 256 256 8 1"));
+
+    reader.load(sim::SampleSheet(2), Mishap::Jam);
+    EXPECT_EQ(Handle(), DOV_ERR_READER_1);
+    EXPECT_EQ(Handle(), DOV_ERR_READER_1); // this one never comes to an id
+    EXPECT_EQ(DOV_OF(library, DOV_Reset)(kHandle, DOV_RESET_DOCUMENTS), 0);
+    EXPECT_THAT(TakeEvents(), ElementsAre("event 2 2 0 4", "event 256 256 0 0", "event 2 2 2 4",
+                                          "event 256 256 0 2"));
+}
+
+TEST_F(QualityEvents, ARunReportsItsImagesItsDocumentsAndItsEnd) {
+    ASSERT_EQ(DOV_OF(library, DOV_SetRegister_General)(kHandle, 1, 1, 1, 0, 0, 0), 0);
+    reader.load(sim::SampleSheet(1), Mishap::DoubleFeed);
+    uint32_t handled = 0;
+    EXPECT_EQ(
+        DOV_OF(library, DOV_AutoDocHandle)(kHandle, 0, kBothSides, DOV_FMT_JPEG, "c", 1, &handled),
+        DOV_ERR_DOC_DONE);
+    EXPECT_THAT(TakeEvents(),
+                ElementsAre(StartsWith("image front 140"), StartsWith("image rear 140"),
+                            "event 2 2 1 8", "event 256 256 8 1"));
+}
+
+} // namespace
+} // namespace dov::test
