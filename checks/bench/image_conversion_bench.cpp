@@ -41,10 +41,18 @@ void* Returned(void* block) {
 } // namespace
 
 #pragma GCC visibility push(default)
-extern "C" void* malloc(size_t size) noexcept { return Taken(__libc_malloc(size)); }
-extern "C" void* calloc(size_t count, size_t size) noexcept { return Taken(__libc_calloc(count, size)); }
-extern "C" void* realloc(void* block, size_t size) noexcept { return Taken(__libc_realloc(Returned(block), size)); }
-extern "C" void free(void* block) noexcept { __libc_free(Returned(block)); }
+extern "C" void* malloc(size_t size) noexcept {
+    return Taken(__libc_malloc(size));
+}
+extern "C" void* calloc(size_t count, size_t size) noexcept {
+    return Taken(__libc_calloc(count, size));
+}
+extern "C" void* realloc(void* block, size_t size) noexcept {
+    return Taken(__libc_realloc(Returned(block), size));
+}
+extern "C" void free(void* block) noexcept {
+    __libc_free(Returned(block));
+}
 #pragma GCC visibility pop
 
 namespace {
@@ -60,7 +68,8 @@ struct Case {
     bool turned;
 };
 
-// Like a cheque to libjpeg, whose time depends on the content: calm paper with some print, on black.
+// Like a cheque to libjpeg, whose time depends on the content: calm paper with some print, on
+// black.
 Bytes MakePage(const QoSample& sample) {
     Bytes raw = Make(sample);
     uint8_t* gain = &raw[32];
@@ -98,6 +107,12 @@ void PlainLoop(const Bytes& raw, const QoSample& sample, Bytes& rows) {
     }
 }
 
+// Overwriting a file makes the file system wait for the disk, which would drown the difference.
+const char* NewFile() {
+    std::remove("out");
+    return "out";
+}
+
 Bytes RowsFromTheTop(const Bytes& bmp) {
     const ptrdiff_t width = Get(bmp, 18, 4);
     Bytes pixels;
@@ -113,7 +128,7 @@ void BareLibjpeg(Bytes& pixels, uint32_t width) {
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
     jpeg_create_compress(&info);
-    std::FILE* file = std::fopen("bare.jpg", "wb");
+    std::FILE* file = std::fopen(NewFile(), "wb");
     jpeg_stdio_dest(&info, file);
     info.image_width = width;
     info.image_height = pixels.size() / width;
@@ -132,7 +147,8 @@ void BareLibjpeg(Bytes& pixels, uint32_t width) {
 }
 
 void Convert(const Bytes& raw, uint8_t type, Bytes* memory) {
-    if (DOV_ConvertImage(0, raw.data(), type, memory ? memory->data() : nullptr, "out", memory != nullptr) != 0)
+    if (DOV_ConvertImage(0, raw.data(), type, memory ? memory->data() : nullptr,
+                         memory ? nullptr : NewFile(), memory != nullptr) != 0)
         throw std::runtime_error("the conversion failed");
 }
 
@@ -151,8 +167,9 @@ void Measure(const Case& page, dov::test::Goals& goals) {
     Bytes rows(static_cast<size_t>(page.sample.lines) * page.sample.samples);
     Bytes bmp(kBmpHeader + rows.size());
     double plain = INFINITY;
-    for (const auto loop : page.turned ? std::array{PlainLoop<true, true>, PlainLoop<true, false>}
-                                       : std::array{PlainLoop<false, true>, PlainLoop<false, false>})
+    for (const auto loop : page.turned
+                               ? std::array{PlainLoop<true, true>, PlainLoop<true, false>}
+                               : std::array{PlainLoop<false, true>, PlainLoop<false, false>})
         plain = std::min(plain, SecondsPerCall([&] { loop(raw, page.sample, rows); }));
     const double toBmp = SecondsPerCall([&] { Convert(raw, GRLIB_FILE_BMP, &bmp); });
     if (!page.sample.crop && !std::equal(rows.begin(), rows.end(), bmp.begin() + kBmpHeader))
@@ -163,10 +180,12 @@ void Measure(const Case& page, dov::test::Goals& goals) {
     const double toJpeg = SecondsPerCall([&] { Convert(raw, GRLIB_FILE_JPEG, nullptr); });
 
     const std::string name = page.name;
-    std::printf("%s: %.2f ms to a BMP, %.2f ms to a JPEG\n", page.name, 1000 * toBmp, 1000 * toJpeg);
+    std::printf("%s: %.2f ms to a BMP, %.2f ms to a JPEG\n", page.name, 1000 * toBmp,
+                1000 * toJpeg);
     goals.AtMost(name + ": BMP in memory / plain loop", toBmp / plain, 0.4);
     goals.AtMost(name + ": JPEG file / libjpeg alone", toJpeg / bare, 1.4);
-    goals.AtMost(name + ": peak extra memory / image", PeakExtraBytes(raw, bmp) / Get(bmp, 34, 4), 2);
+    goals.AtMost(name + ": peak extra memory / image", PeakExtraBytes(raw, bmp) / Get(bmp, 34, 4),
+                 2);
 }
 
 } // namespace

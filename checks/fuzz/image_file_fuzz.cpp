@@ -9,10 +9,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const GRLIB_HANDLE handle = GRLIB_CreateBitMapInfo();
     constexpr int32_t kLargestWorthUsing = 1 << 16;
 
+    std::filesystem::remove("input"); // overwriting makes the file system wait for the disk
     dov::test::WriteBytes("input", {data, size});
     const int32_t loaded = GRLIB_LoadBitMap(handle, "input");
     int32_t imageSize = 0;
-    const int32_t measured = GRLIB_GetBitMapDimension(handle, nullptr, nullptr, nullptr, &imageSize);
+    const int32_t measured =
+        GRLIB_GetBitMapDimension(handle, nullptr, nullptr, nullptr, &imageSize);
     // No small file can rightly ask for more memory than there is.
     if ((loaded == 0) != (measured == 0) || loaded == GRLIB_ERR_NO_MEMORY)
         std::abort();

@@ -128,9 +128,12 @@ TEST(Jpeg, QualityComesFromTheHandleOrTheDefault) {
 
 TEST(Tiff, LoadsEveryByteOrderBitOrderAndStripLayout) {
     const Picture picture = Noise(100, 11, 1);
-    for (const TiffOptions& options : {TiffOptions{}, {.mode = "wb"}, {.fillOrder = FILLORDER_LSB2MSB},
-                                       {.compression = COMPRESSION_NONE, .fillOrder = FILLORDER_LSB2MSB},
-                                       {.compression = COMPRESSION_CCITTFAX3, .rowsPerStrip = 4}}) {
+    for (const TiffOptions& options :
+         {TiffOptions{},
+          {.mode = "wb"},
+          {.fillOrder = FILLORDER_LSB2MSB},
+          {.compression = COMPRESSION_NONE, .fillOrder = FILLORDER_LSB2MSB},
+          {.compression = COMPRESSION_CCITTFAX3, .rowsPerStrip = 4}}) {
         const Handle handle(ToTiff(picture, options));
         EXPECT_EQ(handle.picture(), Aligned(picture));
         EXPECT_EQ(handle.dpi(), std::pair(199, 0));
@@ -138,7 +141,8 @@ TEST(Tiff, LoadsEveryByteOrderBitOrderAndStripLayout) {
     Picture negative = picture;
     for (uint8_t& byte : negative.pixels)
         byte = ~byte;
-    EXPECT_EQ(Handle(ToTiff(negative, {.photometric = PHOTOMETRIC_MINISBLACK})).picture(), Aligned(picture));
+    EXPECT_EQ(Handle(ToTiff(negative, {.photometric = PHOTOMETRIC_MINISBLACK})).picture(),
+              Aligned(picture));
 }
 
 TEST(Tiff, GreyIsThresholdedOnACopy) {
@@ -148,7 +152,8 @@ TEST(Tiff, GreyIsThresholdedOnACopy) {
     const Handle bilevel(GRLIB_CopyBitMap(grey));
     ASSERT_EQ(GRLIB_Convert8GS2BW(bilevel), 0);
 
-    for (const auto& [handle, type, compression] : {std::tuple<int, int, int>{grey, 6, 3}, {grey, 7, 4}, {bilevel, 8, 4}}) {
+    for (const auto& [handle, type, compression] :
+         {std::tuple<int, int, int>{grey, 6, 3}, {grey, 7, 4}, {bilevel, 8, 4}}) {
         ASSERT_EQ(GRLIB_SaveBitMap(handle, type, "out.tif"), 0);
         EXPECT_EQ(Handle(ReadBytes("out.tif")).bmp(), bilevel.bmp());
         TIFF* tiff = TIFFOpen("out.tif", "r");
@@ -280,7 +285,8 @@ TEST(Save, ReportsAFullDiskEvenWhenOnlyClosingNoticesIt) {
         GTEST_SKIP() << "this system has no device that is always full";
     for (const int lines : {4, 4000})
         for (const uint8_t type : {2, 4, 6, 7})
-            EXPECT_EQ(ConvertToFile(Make(QoSample{.lines = lines}), type, "/dev/full"), DOV_CONV_ERR_WRITE);
+            EXPECT_EQ(ConvertToFile(Make(QoSample{.lines = lines}), type, "/dev/full"),
+                      DOV_CONV_ERR_WRITE);
 }
 
 } // namespace

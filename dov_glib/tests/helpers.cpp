@@ -85,7 +85,8 @@ Bytes ToBmp(const Picture& picture, int pixelsPerMetreX, int pixelsPerMetreY) {
 }
 
 Picture FromBmp(const Bytes& bmp) {
-    Picture picture{static_cast<int>(Get(bmp, 18, 4)), static_cast<int>(Get(bmp, 22, 4)), bmp.at(28)};
+    Picture picture{static_cast<int>(Get(bmp, 18, 4)), static_cast<int>(Get(bmp, 22, 4)),
+                    bmp.at(28)};
     const size_t offset = Get(bmp, 10, 4);
     for (int y = 0; y < picture.height; ++y)
         for (int i = 0; i < RowBytes(picture); ++i)

@@ -22,7 +22,8 @@ TEST(Handles, TheLowestFreeOfTwoHundredAndFiftyFiveIsTaken) {
 TEST(Handles, WithoutAnImageOrAnArgument) {
     const Handle empty;
     std::array<int32_t, 4> size{1, 1, 1, 1};
-    EXPECT_EQ(GRLIB_GetBitMapDimension(empty, &size[0], &size[1], &size[2], &size[3]), GRLIB_ERR_BAD_HANDLE);
+    EXPECT_EQ(GRLIB_GetBitMapDimension(empty, &size[0], &size[1], &size[2], &size[3]),
+              GRLIB_ERR_BAD_HANDLE);
     EXPECT_EQ(size, (std::array{0, 0, 0, 0}));
     EXPECT_EQ(GRLIB_CopyBitMap(empty), GRLIB_ERR_BAD_HANDLE);
     EXPECT_EQ(GRLIB_SaveBitMap(empty, 2, nullptr), GRLIB_ERR_BAD_HANDLE);
@@ -116,9 +117,11 @@ TEST(Convert, ChecksItsArgumentsInOrder) {
         int result;
     };
     const Case cases[] = {
-        {1, nullptr, nullptr, 2, 102},     {8, nullptr, "out", 0, 102},       {4, nullptr, "out", 1, 103},
-        {2, memory.data(), nullptr, 0, 104}, {5, memory.data(), "out", 1, 104}, {7, memory.data(), "out", 1, 104},
-        {2, nullptr, nullptr, 2, 105},     {3, memory.data(), nullptr, 1, 0}, {3, nullptr, "out", 0, 0},
+        {1, nullptr, nullptr, 2, 102},     {8, nullptr, "out", 0, 102},
+        {4, nullptr, "out", 1, 103},       {2, memory.data(), nullptr, 0, 104},
+        {5, memory.data(), "out", 1, 104}, {7, memory.data(), "out", 1, 104},
+        {2, nullptr, nullptr, 2, 105},     {3, memory.data(), nullptr, 1, 0},
+        {3, nullptr, "out", 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DOV_ConvertImage(0, raw.data(), c.type, c.memory, c.path, c.toMemory), c.result);
@@ -128,7 +131,8 @@ TEST(Convert, ChecksItsArgumentsInOrder) {
     EXPECT_EQ(ConvertToFile(Make(QoSample{.type = 2}), GRLIB_FILE_TIFF_G4, "out"), 1012);
 }
 
-int32_t GRLIB_CALL Converter(uint32_t device, const void* image, uint8_t type, void* memory, const char* path, uint8_t toMemory) {
+int32_t GRLIB_CALL Converter(uint32_t device, const void* image, uint8_t type, void* memory,
+                             const char* path, uint8_t toMemory) {
     EXPECT_STREQ(static_cast<const char*>(image), "BM");
     EXPECT_EQ(memory, nullptr);
     EXPECT_STREQ(path, "path");
@@ -160,7 +164,8 @@ TEST(Threads, ShareTheLibraryWithoutMixingImages) {
 }
 
 int32_t GRLIB_CDECL AskFromAnotherThread(GRLIB_IQA_BUFFER* /*front*/, GRLIB_IQA_BUFFER* /*rear*/) {
-    EXPECT_EQ(std::async(std::launch::async, [] { return GRLIB_CreateBitMapInfo(); }).get(), GRLIB_ERR_TIMEOUT);
+    EXPECT_EQ(std::async(std::launch::async, [] { return GRLIB_CreateBitMapInfo(); }).get(),
+              GRLIB_ERR_TIMEOUT);
     GRLIB_PARAMS params{8};
     EXPECT_EQ(GRLIB_GetParams(&params), 0);
     return 1;

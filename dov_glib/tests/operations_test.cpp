@@ -7,14 +7,16 @@ namespace {
 
 int PixelAt(const Picture& picture, int x, int y) {
     const int index = y * picture.width + x;
-    return picture.bits == 8 ? picture.pixels.at(index) : picture.pixels.at(index / 8) >> (7 - index % 8) & 1;
+    return picture.bits == 8 ? picture.pixels.at(index)
+                             : picture.pixels.at(index / 8) >> (7 - index % 8) & 1;
 }
 
 template <class PixelOf>
 Picture Draw(int width, int height, int bits, PixelOf pixelOf) {
     Picture picture{width, height, bits, Bytes(width * height * bits / 8)};
     for (int i = 0; i < width * height; ++i)
-        picture.pixels[i * bits / 8] |= pixelOf(i % width, i / width) << (bits == 1 ? 7 - i % 8 : 0);
+        picture.pixels[i * bits / 8] |= pixelOf(i % width, i / width)
+                                        << (bits == 1 ? 7 - i % 8 : 0);
     return picture;
 }
 
@@ -45,10 +47,12 @@ TEST(Operations, FlipsAndHalfTurn) {
 
 TEST(Operations, QuarterTurns) {
     for (const Picture& in : {Noise(8, 4), Noise(44, 84)}) {
-        EXPECT_EQ(After(in, GRLIB_RotateBitMap, 1),
-                  Draw(in.height, in.width, 8, [&](int x, int y) { return PixelAt(in, y, in.height - 1 - x); }));
-        EXPECT_EQ(After(in, GRLIB_RotateBitMap, 4),
-                  Draw(in.height, in.width, 8, [&](int x, int y) { return PixelAt(in, in.width - 1 - y, x); }));
+        EXPECT_EQ(After(in, GRLIB_RotateBitMap, 1), Draw(in.height, in.width, 8, [&](int x, int y) {
+                      return PixelAt(in, y, in.height - 1 - x);
+                  }));
+        EXPECT_EQ(After(in, GRLIB_RotateBitMap, 4), Draw(in.height, in.width, 8, [&](int x, int y) {
+                      return PixelAt(in, in.width - 1 - y, x);
+                  }));
     }
     const Handle handle(ToBmp(Noise(8, 4), 7876, 3939));
     ASSERT_EQ(GRLIB_RotateBitMap(handle, 4), 0);
@@ -99,7 +103,8 @@ TEST(Operations, MergeFillsGapAndMarginWithOnes) {
 
 TEST(Operations, MergeRefusesUnlikeImagesAndKeepsNoHandle) {
     const Handle grey(ToBmp(Noise(32, 2)));
-    for (const Bytes& unlike : {ToBmp(Noise(32, 2, 24)), ToBmp(Noise(32, 2), 7876, 3939), Make(QoSample{})})
+    for (const Bytes& unlike :
+         {ToBmp(Noise(32, 2, 24)), ToBmp(Noise(32, 2), 7876, 3939), Make(QoSample{})})
         EXPECT_EQ(GRLIB_MergeBitMap(grey, Handle(unlike), 0), GRLIB_ERR_BAD_HANDLE);
     EXPECT_EQ(GRLIB_MergeBitMap(grey, grey, -1), GRLIB_ERR_BAD_HANDLE);
     EXPECT_EQ(GRLIB_MergeBitMap(grey, grey, INT32_MAX), GRLIB_ERR_NO_MEMORY);
@@ -137,7 +142,8 @@ TEST(Vbgl, WorksOnOneImageAtATime) {
     EXPECT_EQ(VBGL_RotateBitMap(1), 0);
     EXPECT_EQ(VBGL_FlipBitMap(1), 0);
     ASSERT_EQ(VBGL_SaveBitMap("out", GRLIB_FILE_AS_LOADED), 0);
-    EXPECT_EQ(ReadBytes("out"), ToBmp(Draw(4, 8, 8, [&](int x, int y) { return PixelAt(in, y, x); })));
+    EXPECT_EQ(ReadBytes("out"),
+              ToBmp(Draw(4, 8, 8, [&](int x, int y) { return PixelAt(in, y, x); })));
     EXPECT_EQ(VBGL_DestroyBitMap(), 0);
 
     WriteBytes("in.img", Make(QoSample{}));
@@ -149,7 +155,8 @@ TEST(Vbgl, WorksOnOneImageAtATime) {
 TEST(Vbgl, MergesBuffersAndSplitsTheFileAgain) {
     const Bytes front = Make(QrSample{.lines = 42, .side = 1});
     const Bytes rear = Make(QrSample{.lines = 42, .seed = 2});
-    EXPECT_EQ(VBGL_MergeBitMapEx(front.data(), rear.data(), "both", 6, 2, 0, 0, 3), GRLIB_ERR_BAD_SOURCE);
+    EXPECT_EQ(VBGL_MergeBitMapEx(front.data(), rear.data(), "both", 6, 2, 0, 0, 3),
+              GRLIB_ERR_BAD_SOURCE);
     EXPECT_EQ(VBGL_MergeBitMapEx(front.data(), "BM", "both", 6, 2, 0, 0, 2), GRLIB_ERR_BAD_MAGIC);
     ASSERT_EQ(VBGL_MergeBitMapEx(front.data(), rear.data(), "both", 6, 2, 0, 0, 2), 0);
 

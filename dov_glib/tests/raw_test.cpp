@@ -15,7 +15,8 @@ int32_t GRLIB_CDECL Watch(GRLIB_IQA_BUFFER* front, GRLIB_IQA_BUFFER* rear) {
     const GRLIB_IQA_BUFFER* image = front ? front : rear;
     auto* pixels = reinterpret_cast<uint8_t*>(front ? front : rear) + 20;
     const int size = image->width * image->height * image->bitsPerPixel / 8;
-    shown.push_back({{image->width, image->height, image->bitsPerPixel, {pixels, pixels + size}}, front != nullptr});
+    shown.push_back({{image->width, image->height, image->bitsPerPixel, {pixels, pixels + size}},
+                     front != nullptr});
     std::fill_n(pixels, size, 0); // it is only a copy
     return 0;
 }
@@ -94,21 +95,32 @@ TEST_F(Raw, QoEveryOrientation) {
         int lines, samples;
         bool turned;
     };
-    for (const Size size : {Size{131, 61, false}, {131, 62, true}, {70, 70, false}, {61, 70, false}, {60, 70, true}})
+    for (const Size size :
+         {Size{131, 61, false}, {131, 62, true}, {70, 70, false}, {61, 70, false}, {60, 70, true}})
         for (int kind = 1; kind <= 9; ++kind)
             for (const int settings : {11, 12, 21, 22})
                 for (const int type : {1, 4}) {
-                    SCOPED_TRACE(testing::Message() << size.lines << " x " << size.samples << ", kind " << kind
-                                                    << ", settings " << settings << ", type " << type);
-                    const Picture picture = ExpectPlain(QoSample{.lines = size.lines, .samples = size.samples, .type = type, .kind = kind,
-                                         .settingA = settings / 10, .settingB = settings % 10, .dpiX = 10, .dpiY = 10});
-                    EXPECT_EQ(picture.width, size.turned && (kind < 3 || kind > 5) ? size.samples : size.lines);
+                    SCOPED_TRACE(testing::Message()
+                                 << size.lines << " x " << size.samples << ", kind " << kind
+                                 << ", settings " << settings << ", type " << type);
+                    const Picture picture = ExpectPlain(QoSample{.lines = size.lines,
+                                                                 .samples = size.samples,
+                                                                 .type = type,
+                                                                 .kind = kind,
+                                                                 .settingA = settings / 10,
+                                                                 .settingB = settings % 10,
+                                                                 .dpiX = 10,
+                                                                 .dpiY = 10});
+                    EXPECT_EQ(picture.width,
+                              size.turned && (kind < 3 || kind > 5) ? size.samples : size.lines);
                 }
 }
 
 TEST_F(Raw, QoQuarterTurnExchangesTheResolutions) {
     const auto dpi = [](int kind) {
-        return Handle(Make(QoSample{.lines = 100, .samples = 80, .kind = kind, .dpiX = 20, .dpiY = 10})).dpi();
+        return Handle(Make(QoSample{
+                          .lines = 100, .samples = 80, .kind = kind, .dpiX = 20, .dpiY = 10}))
+            .dpi();
     };
     EXPECT_EQ(dpi(1), std::pair(10, 20));
     EXPECT_EQ(dpi(3), std::pair(20, 10)); // a window is never turned
@@ -116,9 +128,11 @@ TEST_F(Raw, QoQuarterTurnExchangesTheResolutions) {
 
 TEST_F(Raw, QoEveryToneSetting) {
     for (int amount = -100; amount <= 100; ++amount) {
-        for (QoSample sample : {QoSample{.brightness = amount}, {.contrast = amount},
-                                    {.brightness = amount, .contrast = 37},
-                                    {.type = 9, .brightness = -60, .contrast = amount, .brightnessFirst = true}}) {
+        for (QoSample sample :
+             {QoSample{.brightness = amount},
+              {.contrast = amount},
+              {.brightness = amount, .contrast = 37},
+              {.type = 9, .brightness = -60, .contrast = amount, .brightnessFirst = true}}) {
             sample.lines = 16;
             sample.samples = 16;
             sample.shadingMode = 0;
@@ -134,8 +148,10 @@ TEST_F(Raw, QoCropFindsThePaperWhicheverEdgesItTouches) {
     for (int edges = 0; edges < 16; ++edges) {
         for (const int type : {1, 2, 4}) {
             SCOPED_TRACE(testing::Message() << "edges " << edges << ", type " << type);
-            const Margins margins{edges & 1 ? 31 : 0, edges & 2 ? 18 : 0, edges & 4 ? 23 : 0, edges & 8 ? 12 : 0};
-            const Picture picture = ExpectPlain(QoSample{.lines = 260, .samples = 230, .type = type, .crop = true, .margins = margins});
+            const Margins margins{edges & 1 ? 31 : 0, edges & 2 ? 18 : 0, edges & 4 ? 23 : 0,
+                                  edges & 8 ? 12 : 0};
+            const Picture picture = ExpectPlain(QoSample{
+                .lines = 260, .samples = 230, .type = type, .crop = true, .margins = margins});
             EXPECT_NEAR(picture.width, 260 - margins.firstLines - margins.lastLines, 2);
             EXPECT_NEAR(picture.height, 230 - margins.firstSamples - margins.lastSamples, 2);
         }
@@ -146,7 +162,8 @@ TEST_F(Raw, QoCropWithDarkBandsAndDust) {
     // A dark scan line inside the paper, and 100 or 101 bright specks on one outside it.
     for (int line = 0; line < 64; ++line) {
         for (const int specks : {0, 100, 101}) {
-            Bytes raw = Make(QoSample{.lines = 64, .samples = 200, .shadingMode = 0, .crop = true, .margins = {20, 12}});
+            Bytes raw = Make(QoSample{
+                .lines = 64, .samples = 200, .shadingMode = 0, .crop = true, .margins = {20, 12}});
             const auto first = raw.begin() + 32 + 200 * line;
             std::fill(std::fill_n(first, specks, 255), first + 200, 0);
             SCOPED_TRACE(testing::Message() << "line " << line << ", specks " << specks);
@@ -176,8 +193,10 @@ TEST_F(Raw, QrEveryArrangement) {
             for (const int dpi : {100, 120, 145, 200})
                 for (const int bits : {4, 8})
                     for (int lines = 66; lines < 72; ++lines) {
-                        SCOPED_TRACE(testing::Message() << "mode " << mode << ", layout " << layout << ", side " << side << ", "
-                                                        << dpi << " dpi, " << bits << " bits, " << lines << " lines");
+                        SCOPED_TRACE(testing::Message()
+                                     << "mode " << mode << ", layout " << layout << ", side "
+                                     << side << ", " << dpi << " dpi, " << bits << " bits, "
+                                     << lines << " lines");
                         ExpectPlain(QrSample{lines, 19, side, mode, layout, bits, dpi});
                     }
 }
@@ -186,11 +205,19 @@ TEST_F(Raw, QrCrop) {
     for (int edges = 0; edges < 8; ++edges)
         for (const int layout : {-1, 0, 64})
             for (const int side : {1, 2}) {
-                SCOPED_TRACE(testing::Message() << "edges " << edges << ", layout " << layout << ", side " << side);
+                SCOPED_TRACE(testing::Message()
+                             << "edges " << edges << ", layout " << layout << ", side " << side);
                 const int dpi = side == 1 ? 100 : 200;
-                const Margins margins{edges & 1 ? 24 + edges : 0, edges & 2 ? 20 : 0, edges & 4 ? 30 : 0};
-                const Picture picture = ExpectPlain(QrSample{.lines = 230, .samples = 330, .side = side, .colorMode = layout < 0 ? 1 : 2,
-                                     .colorLayout = layout, .dpiY = dpi, .crop = true, .margins = margins});
+                const Margins margins{edges & 1 ? 24 + edges : 0, edges & 2 ? 20 : 0,
+                                      edges & 4 ? 30 : 0};
+                const Picture picture = ExpectPlain(QrSample{.lines = 230,
+                                                             .samples = 330,
+                                                             .side = side,
+                                                             .colorMode = layout < 0 ? 1 : 2,
+                                                             .colorLayout = layout,
+                                                             .dpiY = dpi,
+                                                             .crop = true,
+                                                             .margins = margins});
                 if (edges == 7 && layout < 0) {
                     EXPECT_NEAR(picture.width, 230 - 31 - 20 + 7, 2);
                     EXPECT_EQ(picture.height, 330 - 26 - (dpi == 100 ? 3 : 6));
@@ -201,7 +228,8 @@ TEST_F(Raw, QrCrop) {
 TEST_F(Raw, QrGainIndexStaysInItsTable) {
     for (const int start : {1, 300, 864, 865, 65535, 0})
         for (const int mode : {1, 2})
-            ExpectPlain(QrSample{.lines = 12, .samples = 864, .colorMode = mode, .dpiY = 100, .gainStart = start});
+            ExpectPlain(QrSample{
+                .lines = 12, .samples = 864, .colorMode = mode, .dpiY = 100, .gainStart = start});
 }
 
 TEST_F(Raw, TinyImagesStayInsideTheirBuffers) {
@@ -211,8 +239,13 @@ TEST_F(Raw, TinyImagesStayInsideTheirBuffers) {
                 SCOPED_TRACE(testing::Message() << lines << " x " << samples << ", side " << side);
                 for (const int layout : {0, 64})
                     ExpectPlain(QrSample{lines, samples, side, 2, layout, 4 * side, 200, 0, true});
-                ExpectPlain(QrSample{.lines = lines, .samples = samples, .side = side, .crop = true});
-                ExpectPlain(QoSample{.lines = lines, .samples = samples, .type = side, .crop = true, .margins = {side - 1}});
+                ExpectPlain(
+                    QrSample{.lines = lines, .samples = samples, .side = side, .crop = true});
+                ExpectPlain(QoSample{.lines = lines,
+                                     .samples = samples,
+                                     .type = side,
+                                     .crop = true,
+                                     .margins = {side - 1}});
             }
 }
 
@@ -233,7 +266,8 @@ TEST_F(Raw, QrUsesTheHandlesOwnMatrix) {
 TEST_F(Raw, QrFailuresLeaveNoImageUnlessTheMagicIsWrong) {
     const Bytes raw = Make(QrSample{});
     const Handle handle(raw);
-    EXPECT_EQ(GRLIB_ConvertQRtoBitMap(handle, Patched(raw, 1, 1, 'O').data()), GRLIB_ERR_BAD_HANDLE);
+    EXPECT_EQ(GRLIB_ConvertQRtoBitMap(handle, Patched(raw, 1, 1, 'O').data()),
+              GRLIB_ERR_BAD_HANDLE);
     EXPECT_TRUE(handle.hasImage());
     shown.clear();
     EXPECT_EQ(GRLIB_ConvertQRtoBitMap(handle, Patched(raw, 4, 1, 5).data()), GRLIB_ERR_BAD_HANDLE);
@@ -244,13 +278,15 @@ TEST_F(Raw, QrFailuresLeaveNoImageUnlessTheMagicIsWrong) {
 
 TEST_F(Raw, QcIsFourTimesTheDifference) {
     const auto pair = [](uint8_t visible, uint8_t ultraviolet) {
-        return MakeQc(FlatQo({.kind = 6, .shadingMode = 0}, visible), FlatQo({.kind = 8, .shadingMode = 0}, ultraviolet));
+        return MakeQc(FlatQo({.kind = 6, .shadingMode = 0}, visible),
+                      FlatQo({.kind = 8, .shadingMode = 0}, ultraviolet));
     };
     EXPECT_EQ(FirstByte(pair(100, 130)), 120);
     EXPECT_EQ(FirstByte(pair(10, 90)), 255);
     EXPECT_EQ(FirstByte(pair(130, 100)), 0);
     // A file's addresses are not followed.
-    EXPECT_EQ(Handle(Patched(Patched(pair(100, 130), 56, 4, 16), 64, 4, 16)).picture().pixels, Bytes(4, 120));
+    EXPECT_EQ(Handle(Patched(Patched(pair(100, 130), 56, 4, 16), 64, 4, 16)).picture().pixels,
+              Bytes(4, 120));
 }
 
 TEST_F(Raw, QualityFunctionSeesFrontsAndRearsOnly) {

@@ -167,7 +167,8 @@ Picture PlainQo(const Bytes& raw) {
             const int l = turned ? y : x;
             const int s = turned ? x : y;
             for (int channel = 0; channel < qo.planes; ++channel)
-                picture.pixels.push_back(qo.finished(linesBackwards ? qo.l1 - 1 - l : qo.l0 + l, channel,
+                picture.pixels.push_back(qo.finished(linesBackwards ? qo.l1 - 1 - l : qo.l0 + l,
+                                                     channel,
                                                      samplesBackwards ? qo.s1 - 1 - s : qo.s0 + s));
         }
     }

@@ -81,7 +81,8 @@ struct Qr {
         for (int k = 0; k < 3; ++k) {
             double value = 0;
             for (int j = 0; j < 3; ++j)
-                value += matrix[3 * k + j] * corrected((dpi < 150 ? coarse : fine)[phase - 1][j], r, j);
+                value +=
+                    matrix[3 * k + j] * corrected((dpi < 150 ? coarse : fine)[phase - 1][j], r, j);
             out.push_back(static_cast<uint8_t>(std::clamp(value, 0.0, 255.0)));
         }
     }

@@ -12,10 +12,13 @@ Bytes Scan(const Sample& sample, int planes, std::mt19937& random) {
     for (int row = 0; row < sample.lines * planes; ++row) {
         const int line = row / planes;
         for (int s = 0; s < sample.samples; ++s) {
-            const bool paper = line >= margins.firstLines && line < sample.lines - margins.lastLines &&
-                               s >= margins.firstSamples && s < sample.samples - margins.lastSamples;
+            const bool paper =
+                line >= margins.firstLines && line < sample.lines - margins.lastLines &&
+                s >= margins.firstSamples && s < sample.samples - margins.lastSamples;
             const bool light = random() % 4 != 0;
-            pixels.push_back(!paper ? 8 + random() % 16 : light ? 160 + random() % 96 : random() % 160);
+            pixels.push_back(!paper  ? 8 + random() % 16
+                             : light ? 160 + random() % 96
+                                     : random() % 160);
         }
     }
     return pixels;
@@ -52,7 +55,9 @@ Bytes Make(const QoSample& sample) {
     const int gainRows = mode == 0 ? 0 : planes;
     const int darkRows = mode < 2 ? 0 : mode == 2 || mode == 5 ? 1 : planes;
 
-    Bytes bytes = Header({'Q', 'O', 2, 6, 2, !sample.crop, sample.kind, sample.settingA, sample.settingB, sample.type}, 32);
+    Bytes bytes = Header({'Q', 'O', 2, 6, 2, !sample.crop, sample.kind, sample.settingA,
+                          sample.settingB, sample.type},
+                         32);
     Put(bytes, 12, 4, sample.lines);
     Put(bytes, 16, 4, sample.samples);
     Put(bytes, 20, 2, sample.dpiX);
@@ -72,7 +77,8 @@ Bytes Make(const QoSample& sample) {
 
 Bytes Make(const QrSample& sample) {
     std::mt19937 random(sample.seed);
-    Bytes bytes = Header({'Q', 'R', sample.crop ? 1 : 2, sample.side, sample.colorMode, sample.bits}, 3088);
+    Bytes bytes =
+        Header({'Q', 'R', sample.crop ? 1 : 2, sample.side, sample.colorMode, sample.bits}, 3088);
     Put(bytes, 6, 2, sample.lines);
     Put(bytes, 8, 2, sample.samples);
     Put(bytes, 10, 1, 200);
