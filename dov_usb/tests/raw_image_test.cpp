@@ -123,6 +123,13 @@ TEST_F(RawImage, WindowsAreCutFromTheBottomRightCornerAt200Dpi) {
     }
 }
 
+TEST_F(RawImage, AColourWindowMayRunOffTheScanAt300Dpi) {
+    OpenWith(1);
+    SetImages({.mode = 2, .resolution = 6, .windows = {125, 2, 30, 10}});
+    // Of 3 x 1448 lines, 4000 lie before the window: 114 whole scan lines, stretched to 171.
+    EXPECT_NEAR(ReceivePicture(Feed(), DOV_SEL_WINDOW1).width, 171, 3);
+}
+
 TEST_F(RawImage, AnUltravioletImageComesAsAPairWhereTheUnitTakesOne) {
     const struct {
         uint8_t mode;

@@ -37,14 +37,18 @@ void AtFullResolution(Extent& side, Dpi dpi) {
     }
 }
 
-DOV_STATUS CutWindow(Extent& extent, const ImageWindow& window, const RawSource& source) {
+DOV_STATUS CutWindow(Extent& extent, const ImageWindow& window, const RawSource& source,
+                     uint32_t planes) {
     const Ratio rows = source.ratios.rows;
     const Ratio columns = source.ratios.columns;
     const auto wholeUnits = [](uint32_t samples) { return samples / kWindowUnit * kWindowUnit; };
 
-    const uint32_t firstLine = rows.original(window.x * kWindowUnit);
+    // The reader counts a window in lines of one plane, and only then drops a broken scan line.
+    const uint32_t allLines = extent.scanLines * planes;
+    const uint32_t firstLine = rows.original(window.x * kWindowUnit * planes);
+    const uint32_t lines = rows.original(window.w * kWindowUnit * planes);
     const uint32_t fromBottom = wholeUnits(columns.original(window.y * kWindowUnit));
-    if (firstLine >= extent.scanLines || fromBottom >= extent.samples)
+    if (firstLine >= allLines || fromBottom >= extent.samples)
         return DOV_ST_IMAGE_EMPTY;
 
     const uint32_t samples =
@@ -54,7 +58,7 @@ DOV_STATUS CutWindow(Extent& extent, const ImageWindow& window, const RawSource&
     const uint32_t before = bottomFirst ? fromBottom : fromTop;
     const uint32_t after = bottomFirst ? fromTop : fromBottom;
     extent = {
-        .scanLines = std::min(rows.original(window.w * kWindowUnit), extent.scanLines - firstLine),
+        .scanLines = std::min(lines, allLines - firstLine) / planes,
         .samples = samples,
         .firstSample = before,
         .margins = {Less(extent.margins.left, before), Less(extent.margins.right, after)},
@@ -157,7 +161,7 @@ DOV_STATUS Build(DOV_DEVICE& device, DOV_IMAGE_OBJECT& image, const RawSource& s
                   IsStrip(kind) ? Margins{} : Img_Margins(device, info)};
     if (IsWindow(kind)) {
         AtFullResolution(extent, *dpi);
-        DOV_TRY(CutWindow(extent, WindowOf(kind, info), source));
+        DOV_TRY(CutWindow(extent, WindowOf(kind, info), source, sensor.planes));
     }
     if (extent.scanLines == 0 || extent.samples == 0)
         return DOV_ST_IMAGE_EMPTY;
