@@ -4,14 +4,26 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+// libFuzzer's own relative paths need the current folder to stay as it is.
+std::string ScratchFile() {
+    const auto current = std::filesystem::current_path();
     static const dov::test::ScratchFolder folder;
+    std::filesystem::current_path(current);
+    return folder.path() / "input";
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string path = ScratchFile();
     static const GRLIB_HANDLE handle = GRLIB_CreateBitMapInfo();
     constexpr int32_t kLargestWorthUsing = 1 << 16;
 
-    std::filesystem::remove("input"); // overwriting makes the file system wait for the disk
-    dov::test::WriteBytes("input", {data, size});
-    const int32_t loaded = GRLIB_LoadBitMap(handle, "input");
+    std::filesystem::remove(path); // overwriting makes the file system wait for the disk
+    dov::test::WriteBytes(path, {data, size});
+    const int32_t loaded = GRLIB_LoadBitMap(handle, path.c_str());
     int32_t imageSize = 0;
     const int32_t measured =
         GRLIB_GetBitMapDimension(handle, nullptr, nullptr, nullptr, &imageSize);
