@@ -28,7 +28,7 @@ struct Place {
     Owner* owner() const { return reinterpret_cast<Owner*>(~invertedAddress); }
 };
 
-constinit std::mutex tableMutex;
+std::mutex tableMutex;
 constinit std::array<Place, 4096> places;
 constinit DI_HANDLE lastHandle = 0;
 

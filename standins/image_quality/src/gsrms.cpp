@@ -17,7 +17,7 @@ namespace {
 
 // Nothing here has a destructor: the device library reports its own unloading, which at the end of
 // a process comes after this library's.
-constinit std::mutex journalMutex;
+std::mutex journalMutex;
 constinit char journalPath[512] = {};
 
 template <typename... Pieces>
