@@ -46,6 +46,36 @@ protected:
     uint8_t id = 0;
 };
 
+TEST_F(QualityEvents, DescribeTheLibraryAndEachReaderOpened) {
+    DOV_OF(library, DOV_Close_Device)(kHandle);
+    Attach(
+        {.hardware = {
+             {0, '1'}, {1, '2'}, {2, '3'}, {3, '4'}, {4, '5'}, {15, 0}, {19, 0x12}, {21, 0x07}}});
+    ASSERT_EQ(library.Open(), 0);
+    DOV_OF(library, DOV_Close_Device)(kHandle);
+    library.Unload();
+
+    std::string log = ReadText("iqa.log");
+    std::erase(log, '\r');
+    EXPECT_THAT(log, testing::StartsWith("init\n"
+                                         "event 8 9 0 1 [dov_usb.dll] [5.26]\n"
+                                         "event 4 4 3 0 [DLL] [5.26]\n"));
+    EXPECT_THAT(log, testing::HasSubstr("event 8 10 0 1 [] []\n"
+                                        "event 4 4 3 0 [HW] [DOV7206]\n"
+                                        "event 4 4 3 0 [MAIN] [5.12.34]\n"
+                                        "event 4 4 3 0 [OCR] [12.07]\n"
+                                        "event 4 4 3 0 [GLIB] [3."));
+    EXPECT_THAT(log, testing::EndsWith("event 4 4 3 0 [DOV_IMG] []\n"
+                                       "event 4 4 2 1 [] [FRONT]\n"
+                                       "event 4 4 2 0 [] [REAR]\n"
+                                       "event 4 4 2 1 [] [MICR]\n"
+                                       "event 4 4 2 1 [] [OCR]\n"
+                                       "event 4 4 2 1 [] [INKJET]\n"
+                                       "event 4 5 7206 0 [] [1234567]\n"
+                                       "event 8 10 0 0 [] []\n"
+                                       "event 8 9 0 0 [dov_usb.dll] []\n"));
+}
+
 TEST_F(QualityEvents, FollowEachSingleDocument) {
     EXPECT_EQ(Handle(), DOV_ERR_NO_DOCUMENT);
     EXPECT_THAT(TakeEvents(), ElementsAre());
