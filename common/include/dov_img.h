@@ -79,12 +79,13 @@ enum {
 
 /* DI_PROCESS_PARAMS.crop, a mask. */
 enum {
+    DI_CROP_NONE = 0,
     DI_CROP_BORDER = 1,      /* cut the background away from around the document */
     DI_CROP_AFTER_DESKEW = 2 /* cut away the background that straightening uncovers */
 };
 
 /* DI_PROCESS_PARAMS.flips, a mask. */
-enum { DI_FLIP_HORIZONTAL = 1, DI_FLIP_VERTICAL = 2 };
+enum { DI_FLIP_NONE = 0, DI_FLIP_HORIZONTAL = 1, DI_FLIP_VERTICAL = 2 };
 
 /* What every caller passes in DI_PROCESS_PARAMS.deskewParameter. */
 enum { DI_DESKEW_PARAMETER = 3 };

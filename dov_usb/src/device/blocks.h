@@ -114,6 +114,9 @@ struct ImageBlock {
     uint8_t rearKinds = 0;
     uint8_t marginsHigh = 0; // the margins' sixteens, from firmware level 127
     uint8_t reserved31 = 0;
+
+    bool cropsBorder() const { return crop != 2; }
+    bool takesInfrared() const { return mode == ImageMode::IrGrey || mode == ImageMode::IrColour; }
 };
 static_assert(sizeof(ImageBlock) == 32);
 using DocumentInfo = ImageBlock;

@@ -15,6 +15,8 @@
 
 namespace dov::usb {
 
+struct DiLibrary;
+
 inline constexpr uint32_t kDeviceHandle = 1;
 
 // Whether the host turns a page that was fed short edge first.
@@ -64,7 +66,8 @@ struct DOV_DEVICE : std::enable_shared_from_this<DOV_DEVICE> {
     bool imageLibraryPresent = false;
     bool hostRecognition = false;
     uint32_t hostEngineVersion = 0;
-    std::string imageProcessorVersion; // dov_img's, as "2.17"; empty without it
+    std::shared_ptr<const DiLibrary> dovImg; // with host image processing
+    std::string imageProcessorVersion;       // dov_img's, as "2.17"; empty without it
 
     Guarded<std::string> imageFolder; // empty, or ends in a separator
     Guarded<RegisterCaches> caches;

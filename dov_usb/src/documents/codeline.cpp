@@ -4,6 +4,7 @@
 #include "base/values.h"
 #include "documents/codeline_text.h"
 #include "documents/document_list.h"
+#include "documents/document_slots.h"
 #include "images/image_pages.h"
 
 #include <algorithm>
@@ -56,8 +57,15 @@ DOV_STATUS VerdictOn(std::string_view text) {
 
 } // namespace
 
-DOV_STATUS Doc_ReadCodelineInSlot(DOV_DEVICE&, DOV_DOC_RECORD&, HostReadings&) {
-    return DOV_ST_NOT_SUPPORTED; // NotBuiltYet
+DOV_STATUS Doc_ReadCodelineInSlot(DOV_DEVICE& device, DOV_DOC_RECORD& record, HostReadings& host) {
+    const WorkPlan plan = record.facts.get().plan;
+    // With the images off the host reads nothing, which must not cost the magnetic codeline.
+    if (!plan.images && plan.magnetic)
+        return DOV_ST_OK;
+    const HeldSlot slot(record, plan.codelineSide);
+    DOV_TRY(Doc_ReceiveSlotImage(device, record, plan.codelineSide, *slot, SlotState::Processed));
+    host = slot->codelines;
+    return DOV_ST_OK;
 }
 
 DOV_STATUS Doc_CollectCodeline(DOV_DEVICE& device, const DOV_DOC_RECORD& record,
@@ -93,7 +101,8 @@ uint32_t Doc_KeepCodeline(DOV_DOC_RECORD& record, const DOV_CODELINE& codeline) 
 DOV_STATUS Reg_GetDocCodelineState(uint8_t id, CodelineState& state) {
     DocumentPtr record;
     DOV_TRY(Documents().find(id, record));
-    state = Reg_CombineCodelineState(state, record->facts.get().codelineReceived);
+    const DocumentFacts document = record->facts.get();
+    state = Reg_CombineCodelineState(state, document.codelineReceived || document.codelineInSlot);
     return DOV_ST_OK;
 }
 

@@ -3,17 +3,12 @@
 
 #include "documents/document_record.h"
 
-#include <array>
-
 namespace dov::usb {
 
 struct DOV_CODELINE {
     uint16_t fontCode = 0;
     std::string text;
 };
-
-// What each of dov_img's three recognition engines has read.
-using HostReadings = std::array<std::string, 3>;
 
 inline bool ReadsInSlot(const DOV_DEVICE& device, const WorkPlan& plan) {
     return plan.readsOnHost() && device.config.hostImageProcessing;

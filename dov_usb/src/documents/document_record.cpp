@@ -47,6 +47,8 @@ WorkPlan DOV_DOC_RECORD::makePlan(const DOV_DEVICE& device, const DocumentInfo& 
             .window1 = info.windows[0].defined(),
             .window2 = info.windows[1].defined(),
             .hostAssist = hostAssist,
+            .codelineSide = config.infraredRecognition && info.takesInfrared() ? DOV_IMG_IR_FRONT
+                                                                               : DOV_IMG_FRONT,
         };
         return document.plan;
     });
@@ -58,7 +60,13 @@ void DOV_DOC_RECORD::joinThread() {
 
 DOV_STATUS DOV_DOC_RECORD::release() {
     joinThread();
-    return DOV_ST_OK;
+    DOV_STATUS firstFailure = DOV_ST_OK;
+    for (DOV_IMAGE_SLOT& slot : slots) {
+        const std::lock_guard lock(slot.lock);
+        const DOV_STATUS status = Di_EmptySlot(slot.content);
+        firstFailure = Failed(firstFailure) ? firstFailure : status;
+    }
+    return firstFailure;
 }
 
 } // namespace dov::usb

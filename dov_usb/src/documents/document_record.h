@@ -5,7 +5,7 @@
 #include "base/poll.h"
 #include "base/sync.h"
 #include "base/worker_thread.h"
-#include "device/device.h"
+#include "images/image_slot.h"
 
 #include <atomic>
 #include <memory>
@@ -21,7 +21,8 @@ struct WorkPlan {
     bool magnetic = false;
     bool window1 = false;
     bool window2 = false;
-    bool hostAssist = false; // it is the host that reads optical codelines
+    bool hostAssist = false;                // it is the host that reads optical codelines
+    ImageKind codelineSide = DOV_IMG_FRONT; // where dov_img reads it
 
     bool wantsCodeline() const { return optical || magnetic; }
     bool readsOnHost() const { return optical && hostAssist; }
@@ -42,6 +43,9 @@ struct DocumentFacts {
     std::string codeline;
     uint32_t codelineFlags = 0;
     bool codelineReceived = false; // by DOV_ReceiveCodeline
+    bool codelineInSlot = false;   // dov_img has read it
+    bool window1Made = false;      // cut from the front's slot
+    bool window2Made = false;
 
     // Set when an automatic run has finished with the document.
     std::optional<DOV_STATUS> outcome;
@@ -54,6 +58,7 @@ struct DOV_DOC_RECORD {
     std::atomic<int> busy = 0;   // the BusyMarks that exist
     Guarded<DocumentFacts> facts;
     Guarded<WorkerThread> thread; // a run's worker, or the reader of its codeline strip
+    std::array<DOV_IMAGE_SLOT, kSlotCount> slots; // with host image processing
 
     // The first reason stays.
     void noteFault(FaultReason reason);

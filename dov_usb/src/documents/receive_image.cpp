@@ -2,10 +2,12 @@
 
 #include "base/image_library.h"
 #include "base/values.h"
+#include "documents/document_images.h"
 #include "documents/document_list.h"
 #include "images/image_files.h"
 #include "images/image_pages.h"
 #include "images/raw_container.h"
+#include "images/slot_output.h"
 
 namespace dov::usb {
 namespace {
@@ -80,14 +82,14 @@ PublicCode Img_ReceiveRawImage(DOV_DEVICE& device, uint8_t selector, uint8_t id,
 PublicCode Doc_ReceiveImageV3(DOV_DEVICE& device, uint8_t selector, uint8_t id, void* buffer,
                               uint32_t* size) {
     if (device.config.hostImageProcessing)
-        return DOV_ST_NOT_SUPPORTED; // NotBuiltYet
+        return Doc_ReceiveSlotBitmap(device, selector, id, buffer, size);
     return Img_ReceiveRawImage(device, selector, id, buffer, size);
 }
 
 PublicCode Doc_ConvertImageV3(DOV_DEVICE& device, const void* image, uint8_t format, void* memory,
                               const char* path, uint8_t toMemory) {
     if (device.config.hostImageProcessing)
-        return DOV_ST_NOT_SUPPORTED; // NotBuiltYet
+        return Di_ConvertImage(device, image, format, memory, path, toMemory);
     return Doc_ConvertRawImage(device, image, format, memory, path, toMemory);
 }
 

@@ -1,5 +1,6 @@
 // One document at a time.
 #include "documents/badge.h"
+#include "documents/barcode.h"
 #include "documents/codeline.h"
 #include "documents/receive_image.h"
 #include "documents/single_document.h"
@@ -90,7 +91,7 @@ DOV_RESULT DOV_CALL DOV_ConvertImage(DOV_HANDLE, const void* image, uint8_t form
 DOV_RESULT DOV_CALL DOV_GetBarcode(DOV_HANDLE, const void* image, uint32_t image_size,
                                    uint32_t type, char* text, uint32_t* size, uint32_t) {
     return Export(__func__, [&] {
-        return ByGeneration(NotBuiltYet, NotBuiltYet, image, image_size, type, text, size);
+        return ByGeneration(Doc_GetBarcodeV3, NotBuiltYet, image, image_size, type, text, size);
     });
 }
 

@@ -10,6 +10,10 @@ namespace dov::usb {
 
 enum class SaveFormat : uint8_t { Raw = 1, Bmp = 2, Jpeg = 3, TiffG3 = 4, TiffG4 = 5 };
 
+constexpr bool IsTiff(SaveFormat format) {
+    return format == SaveFormat::TiffG3 || format == SaveFormat::TiffG4;
+}
+
 // None for a code that is no DOV_FMT_* value.
 std::optional<SaveFormat> Dev_MapFileFormat(uint8_t code);
 

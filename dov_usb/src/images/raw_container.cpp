@@ -12,7 +12,6 @@ namespace {
 using raw::QoType;
 
 constexpr uint32_t kWindowUnit = 16; // dots
-constexpr uint8_t kCropKeepsBorder = 2;
 constexpr uint16_t kCutoutDpi = 200; // of the strip, and of windows unless the side has 300
 
 // The part of the side that the image's page holds.
@@ -87,7 +86,7 @@ QoType TypeOf(ImageKind kind, ImageMode mode, UnitKind unit, Dpi dpi) {
 
 raw::QoBorder BorderOf(ImageKind kind, const DocumentInfo& info) {
     const bool side = kind == DOV_IMG_FRONT || kind == DOV_IMG_REAR;
-    return side && info.crop != kCropKeepsBorder ? raw::QoBorder::Find : raw::QoBorder::Keep;
+    return side && info.cropsBorder() ? raw::QoBorder::Find : raw::QoBorder::Keep;
 }
 
 // The reader's ratios lead to 300 dpi, and the recognition engine needs 200.

@@ -3,15 +3,18 @@
 #include "base/image_quality.h"
 #include "base/log.h"
 #include "base/settings.h"
+#include "base/text.h"
 #include "base/values.h"
 #include "device/decode_register.h"
 #include "device/image_register.h"
 #include "device/inkjet_font.h"
+#include "images/di_start.h"
 #include "lifecycle/discovery.h"
 #include "lifecycle/reader_events.h"
 #include "platform/ini_file.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "recognition/engine/font_files.h"
 
 namespace dov::usb {
 namespace {
@@ -80,6 +83,20 @@ PublicCode ConfigureV3(DOV_DEVICE& device) {
     return Step(Reg_InitCaches(device), "Config query failed!");
 }
 
+PublicCode StartImageProcessing(DOV_DEVICE& device) {
+    const ocr::FontSetFile fonts =
+        ocr::Ocr_FindNewestFontFile(ocr::Ocr_MakeFontFolder(platform::OwnModulePath()))
+            .value_or(ocr::FontSetFile{});
+    device.hostEngineVersion = fonts.number;
+    DOV_TRY(Step(Di_Start(device, ModuleFolder(), fonts.path), "dov_img init failed!"));
+
+    uint32_t version = 0;
+    DOV_TRY(Step(Di_CheckVersion(device, version), "Dov_img get ver failed!"));
+    device.imageProcessorVersion = Format("%u.%u", version >> 16, version & 0xFFFF);
+    Log_Write("@@@ dov_img ver.: %s @@@\n", device.imageProcessorVersion.c_str());
+    return DOV_ERR_OK;
+}
+
 PublicCode ResetSorter(DOV_DEVICE& device) {
     if (device.model != Model::DOV7211)
         return DOV_ERR_OK;
@@ -112,7 +129,9 @@ PublicCode Dev_Prepare(DOV_DEVICE& device, std::string_view wanted, std::string_
     LogMachine(device);
     DOV_TRY(device.isNewer() ? ConfigureV3(device) : ConfigureV2(device));
 
-    // NotBuiltYet: dov_img with host image processing, else the recognition fonts.
+    if (device.config.hostImageProcessing)
+        DOV_TRY(StartImageProcessing(device));
+    // NotBuiltYet: else the recognition fonts.
 
     DOV_TRY(ResetSorter(device));
     DOV_TRY(Step(SendConfiguredFont(device), "Send font failed!"));
@@ -121,8 +140,9 @@ PublicCode Dev_Prepare(DOV_DEVICE& device, std::string_view wanted, std::string_
     return Step(CheckImageLibrary(device), "Wrong glib ver!");
 }
 
-void Dev_StopServices(DOV_DEVICE& /*device*/) {
-    // NotBuiltYet: dov_img or the fonts.
+void Dev_StopServices(DOV_DEVICE& device) {
+    static_cast<void>(Di_Shutdown(device)); // the reader is closed whatever dov_img says
+    // NotBuiltYet: the fonts.
     Ext_ReportConnection(false);
 }
 

@@ -3,6 +3,7 @@
 #include "images/image_files.h"
 #include "images/raw_container.h"
 #include "images/resample.h"
+#include "runs/slot_run_images.h"
 
 #include <map>
 
@@ -68,6 +69,8 @@ std::vector<ImageKind> KindsOfOptions(const DOV_MACHINE_CONFIG& config, uint32_t
 }
 
 std::unique_ptr<RunImages> MakeRunImages(DOV_DEVICE& device, DOV_DOC_RECORD& record) {
+    if (device.config.hostImageProcessing)
+        return MakeSlotRunImages(device, record);
     return std::make_unique<RawRunImages>(device, record.id);
 }
 

@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kDustSize = 5;
 constexpr int kRaggedLines = 6;
+constexpr double kWholeLine = 0.9;
 constexpr double kLeastBackgroundShare = 0.005;
 constexpr double kNegligibleSkew = 0.08;
 
@@ -66,22 +67,28 @@ Area Page::bounds() const {
     return area;
 }
 
+// A line is judged against one a little further in, which lacks paper too where the sensor has
+// missed a corner.
 Area Page::straightBounds() const {
-    Area a = bounds();
-    const auto ragged = [&](const Area& line) {
-        return a.width > 1 && a.height > 1 && ShareSet(paper_.cut(line)) < 0.9;
+    const Area a = bounds();
+    if (std::min(a.width, a.height) <= 2 * (kRaggedLines + 1))
+        return a;
+    const auto raggedLines = [&](const Area& edge, int dx, int dy) {
+        const auto share = [&](int depth) {
+            return ShareSet(
+                paper_.cut({edge.x + depth * dx, edge.y + depth * dy, edge.width, edge.height}));
+        };
+        const double whole = kWholeLine * share(kRaggedLines);
+        int depth = 0;
+        while (depth < kRaggedLines && share(depth) < whole)
+            ++depth;
+        return depth + 1; // the first whole line is still a blend of paper and background
     };
-    for (int i = 0; i < kRaggedLines; ++i) {
-        if (ragged({a.x, a.y, a.width, 1}))
-            a = {a.x, a.y + 1, a.width, a.height - 1};
-        if (ragged({a.x, a.y, 1, a.height}))
-            a = {a.x + 1, a.y, a.width - 1, a.height};
-        if (ragged({a.x, a.bottom() - 1, a.width, 1}))
-            --a.height;
-        if (ragged({a.right() - 1, a.y, 1, a.height}))
-            --a.width;
-    }
-    return a;
+    const int left = raggedLines({a.x, a.y, 1, a.height}, 1, 0);
+    const int right = raggedLines({a.right() - 1, a.y, 1, a.height}, -1, 0);
+    const int top = raggedLines({a.x, a.y, a.width, 1}, 0, 1);
+    const int bottom = raggedLines({a.x, a.bottom() - 1, a.width, 1}, 0, -1);
+    return {a.x + left, a.y + top, a.width - left - right, a.height - top - bottom};
 }
 
 double Page::skew() const {
