@@ -18,8 +18,8 @@ struct ImageGeometry {
 
 // Where an image comes from, and what has been done to it.
 struct ImageOrigin {
-    DOV_DOC_IMAGE_INFO
-        reader{}; // its resolution is the target; all zero unless the host computed it
+    // All zero unless the host computed the image. Its resolution is the one that was asked for.
+    DOV_DOC_IMAGE_INFO reader{};
     QODOV_SCAN_ORIENTATION nativeOrientation = QD_SO__HORIZONTAL;
     uint8_t nbt = 0;
     bool cropped = false;
