@@ -24,6 +24,9 @@ DOV_STATUS WorkerThread::start(std::function<void()> work) {
 }
 
 void WorkerThread::join() noexcept {
+    // A thread becomes its own owner when the reader is taken from under a run as it starts.
+    if (thread_.get_id() == std::this_thread::get_id())
+        thread_.detach();
     if (thread_.joinable())
         thread_.join();
     library_ = {};
