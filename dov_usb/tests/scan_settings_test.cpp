@@ -164,5 +164,24 @@ TEST_F(ScanSettings, TheHostKeepsWhatItAppliesItself) {
     EXPECT_EQ(LastWritten(reader, 0x83)[0], 1);
 }
 
+TEST_F(ScanSettings, TheReaderTakesInfraredWhileTheHostHasACodelineToRead) {
+    Open({.model = "DOV8210"});
+    const auto modeOnWire = [this] { return LastWritten(reader, 0x83).at(0); };
+    ASSERT_EQ(DOV_SetRegister_Decode(kHandle, 1, 0, 0, 0), 0);
+    ASSERT_EQ(Set(GreyWith()), 0);
+    EXPECT_EQ(modeOnWire(), 1);
+
+    ASSERT_EQ(DOV_SetRegister_Decode(kHandle, 1, 0, 2, 0), 0);
+    EXPECT_EQ(modeOnWire(), 7);
+    ASSERT_EQ(Set(GreyWith({{kMod, 2}})), 0);
+    EXPECT_EQ(modeOnWire(), 8);
+    EXPECT_EQ(Get()[kMod], 2);
+
+    ASSERT_EQ(DOV_SetRegister_Decode(kHandle, 1, 2, 0, 0), 0);
+    EXPECT_EQ(modeOnWire(), 8) << "this model reads the magnetic fonts optically";
+    ASSERT_EQ(DOV_SetRegister_Decode(kHandle, 1, 0, 0, 0), 0);
+    EXPECT_EQ(modeOnWire(), 2);
+}
+
 } // namespace
 } // namespace dov::test
