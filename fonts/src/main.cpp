@@ -20,15 +20,15 @@ constexpr const char* kUsage = R"(usage:
       Prints the text of each upright line image: 200 dpi, at most 128 rows.
   dov_fonts score [--type N] [--fonts FILE.en]
       Tries the fonts on worn lines that they were not trained on.
-  dov_fonts train [--type N] [--percent P] [FILE.en]
-      Makes the font set, by default as codeline01.en; with P percent of the usual examples.
+  dov_fonts train [--type N] [--examples COUNT] [FILE.en]
+      Makes the font set, by default as codeline01.en.
 types: 1 OCR-A, 2 OCR-B digits and signs, 4 E13B, 6 E13B and OCR-B's X, 8 OCR-B alphanumeric;
        for reading also 15, any of them)";
 
 struct Options {
     std::string command;
     std::uint8_t type = 0;
-    unsigned percent = 100;
+    std::size_t examples = kExamplesPerFont;
     std::string fonts;
     std::vector<std::string> files;
 };
@@ -49,8 +49,8 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
             options.command = *argument;
         } else if (*argument == "--type" && hasValue) {
             ParseNumber(*++argument, options.type);
-        } else if (*argument == "--percent" && hasValue) {
-            ParseNumber(*++argument, options.percent);
+        } else if (*argument == "--examples" && hasValue) {
+            ParseNumber(*++argument, options.examples);
         } else if (*argument == "--fonts" && hasValue) {
             options.fonts = *++argument;
         } else if (argument->starts_with("--")) {
@@ -150,7 +150,7 @@ int ScoreFonts(const Options& options) {
 int Train(const Options& options) {
     std::vector<std::future<ocr::Font>> fonts;
     for (const Repertoire& font : ChosenFonts(options)) {
-        fonts.push_back(std::async(std::launch::async, TrainFont, font, options.percent / 100.0));
+        fonts.push_back(std::async(std::launch::async, TrainFont, font, options.examples));
     }
     std::string bytes;
     for (std::future<ocr::Font>& font : fonts) {

@@ -23,7 +23,9 @@ struct Repertoire {
 inline constexpr std::array<Repertoire, 5> kRepertoires{{
     {ocr::kFontE13B, "E13B", E13B, "0123456789:;<="},
     {ocr::kFontE13BThenOcrB, "E13B and X", E13B, "0123456789:;<=X"},
-    {ocr::kFontOcrA, "OCR-A", OcrA, ocr::kDefaultLabels},
+    // OCR-A's "/" has so little ink that the segmenter drops three in ten. Reading the others as
+    // "?" shows that such a line cannot be relied on.
+    {ocr::kFontOcrA, "OCR-A", OcrA, "0123456789<+>ABCDEFGHIJKLMNOPQRSTUVWXYZ&"},
     {ocr::kFontOcrB, "OCR-B digits", OcrB, "0123456789<+>"},
     {ocr::kFontOcrBAlphanumeric, "OCR-B", OcrB, ocr::kDefaultLabels},
 }};

@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -17,23 +18,32 @@ constexpr float kDotsPerInch = 200;
 constexpr float kSamples = Glyph::kSamplesPerPixel;
 constexpr int kMiddle = Glyph::kSide / 2;
 
+// Lets each sample of a row take a shorter way by its neighbours above and on its left.
+void ShortenRow(Plane<float>& distance, int y) {
+    constexpr std::array<std::pair<int, int>, 7> kAbove{
+        {{0, -1}, {-1, -1}, {1, -1}, {-2, -1}, {2, -1}, {-1, -2}, {1, -2}}};
+    float* row = &distance.at(0, y);
+    for (const auto& [dx, dy] : kAbove) {
+        const float step = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+        const float* above = &distance.at(0, y + dy);
+        for (int x = 2; x < distance.width - 2; ++x) {
+            row[x] = std::min(row[x], above[x + dx] + step);
+        }
+    }
+    for (int x = 1; x < distance.width; ++x) {
+        row[x] = std::min(row[x], row[x - 1] + 1);
+    }
+}
+
 // The distance in samples from each sample to the nearest one that is, or is not, ink.
 Plane<float> DistanceTo(const Plane<float>& ink, bool wanted) {
     constexpr float kFar = Glyph::kSide;
-    constexpr std::array<std::pair<int, int>, 8> kEarlier{
-        {{-1, 0}, {0, -1}, {-1, -1}, {1, -1}, {-2, -1}, {2, -1}, {-1, -2}, {1, -2}}};
     Plane<float> distance(ink.width, ink.height);
     std::transform(ink.values.begin(), ink.values.end(), distance.values.begin(),
                    [&](float value) { return (value > 0.5F) == wanted ? 0 : kFar; });
     for (int pass = 0; pass < 2; ++pass) {
-        for (int y = 0; y < ink.height; ++y) {
-            for (int x = 0; x < ink.width; ++x) {
-                for (const auto& [dx, dy] : kEarlier) {
-                    const float step = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-                    distance.at(x, y) =
-                        std::min(distance.at(x, y), distance.nearest(x + dx, y + dy) + step);
-                }
-            }
+        for (int y = 2; y < ink.height; ++y) {
+            ShortenRow(distance, y);
         }
         std::reverse(distance.values.begin(), distance.values.end());
     }

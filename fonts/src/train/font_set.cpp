@@ -6,13 +6,12 @@ namespace dov::fonts {
 namespace {
 
 constexpr std::string_view kVersion = "1.0";
-constexpr double kExamples = 3'000'000;
 constexpr int kEpochs = 12;
 
 // The cell also sets the segmenter's limits. These sizes lose the fewest characters there: a
 // smaller cell drops heavy print as too large, and a larger one drops E13B's dash as too small.
 ocr::CellSize CellOf(const Repertoire& font) {
-    return font.face == E13B ? ocr::CellSize{19, 25} : ocr::CellSize{17, 24};
+    return font.face == E13B ? ocr::CellSize{19, 25} : ocr::CellSize{18, 24};
 }
 
 // A layer's biases and weights share one chunk of less than 64 KiB.
@@ -23,17 +22,16 @@ int WidestLayer(int inputs) {
 
 } // namespace
 
-ocr::Font TrainFont(const Repertoire& font, double effort) {
+ocr::Font TrainFont(const Repertoire& font, std::size_t examples) {
     const ocr::CellSize cell = CellOf(font);
     const std::uint64_t seed = std::uint64_t{font.type} << 32;
     const Schedule schedule{{WidestLayer(cell.area()), 192, 96}, kEpochs, seed};
-    const auto count = static_cast<std::size_t>(kExamples * effort);
     return {.id = {font.type, 0},
             .name = std::string(font.name),
             .version = std::string(kVersion),
             .cell = cell,
             .layers = TrainLayers(cell, static_cast<int>(font.characters.size()), schedule,
-                                  MakeExamples(font, cell, count, seed)),
+                                  MakeExamples(font, cell, examples, seed)),
             .labels = std::string(font.characters)};
 }
 

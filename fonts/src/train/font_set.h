@@ -4,8 +4,10 @@
 
 namespace dov::fonts {
 
-/// Trains the font from fixed seeds. `effort` scales the number of examples; the committed set was
-/// made with 1.
-ocr::Font TrainFont(const Repertoire& font, double effort);
+/// What the committed set was trained on.
+inline constexpr std::size_t kExamplesPerFont = 3'000'000;
+
+/// Trains the font from fixed seeds.
+ocr::Font TrainFont(const Repertoire& font, std::size_t examples);
 
 } // namespace dov::fonts

@@ -1,0 +1,128 @@
+#include "print/score.h"
+#include "recognition/engine/font_files.h"
+#include "recognition/engine/network.h"
+#include "support/files.h"
+#include "train/perceptron.h"
+
+#include <gmock/gmock.h>
+
+namespace dov::fonts {
+namespace {
+
+using testing::HasSubstr;
+
+ocr::Engine InstalledFonts(const char* folder = "DovFont") {
+    ocr::Engine engine;
+    EXPECT_TRUE(ocr::Ocr_LoadFonts(engine, test::BinFolder() / folder / ""));
+    return engine;
+}
+
+ScannedLine Print(const std::vector<Sort>& sorts, float pitch, const Wear& wear = {.spread = 0.2F}) {
+    Random random(kFirstScoringSeed);
+    return PrintAndScan(sorts, pitch, wear, random);
+}
+
+void WriteBmp(const std::string& file, const Plane<std::uint8_t>& grey) {
+    const int stride = (grey.width + 3) / 4 * 4;
+    const int start = 54 + 256 * 4;
+    test::Bytes bytes{'B', 'M'};
+    const auto put = [&](int value) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+        }
+    };
+    for (const int field : {start + stride * grey.height, 0, start, 40, grey.width, grey.height, 8 << 16 | 1, 0, 0, 0, 0, 0, 0}) {
+        put(field);
+    }
+    for (int level = 0; level < 256; ++level) {
+        put(level * 0x010101);
+    }
+    for (int y = grey.height - 1; y >= 0; --y) {
+        for (int x = 0; x < stride; ++x) {
+            bytes.push_back(grey.nearest(x, y));
+        }
+    }
+    test::WriteBytes(file, bytes);
+}
+
+TEST(FontSet, ReadsEveryCharacterByTypeAndInGenericMode) {
+    ocr::Engine engine = InstalledFonts("DOVFont");
+    for (const Repertoire& font : kRepertoires) {
+        std::string text(font.characters);
+        std::erase(text, 'X'); // Type 6's has a test of its own.
+        text += " 0123456789";
+        const ScannedLine line = Print(SetText(font.face(), text), font.face().pitch);
+        EXPECT_EQ(ocr::ReadUprightLine(engine, font.type, line.view()), text) << font.name;
+        EXPECT_EQ(ocr::ReadUprightLine(engine, ocr::kFontAny, line.view()), text) << font.name;
+    }
+}
+
+TEST(FontSet, TypeSixReadsOcrBLeftOfItsX) {
+    std::vector<Sort> sorts = SetText(OcrB(), "AB12X");
+    for (const Sort& sort : SetText(E13B(), ":345<6")) {
+        sorts.push_back(sort);
+    }
+    ocr::Engine engine = InstalledFonts();
+    const ScannedLine line = Print(sorts, E13B().pitch);
+    EXPECT_EQ(ocr::ReadUprightLine(engine, 6, line.view()), "AB12X:345<6");
+    EXPECT_EQ(ocr::ReadUprightLine(engine, 4, line.view()), "?????:345<6");
+}
+
+TEST(FontSet, ScribblesAreNotDigits) {
+    ocr::Engine engine = InstalledFonts();
+    const std::string text =
+        ocr::ReadUprightLine(engine, 4, Print(std::vector<Sort>(200), 40).view()).value_or("");
+    EXPECT_GT(std::count(text.begin(), text.end(), '?'), 40);
+    EXPECT_EQ(text.find_first_of("0123456789"), std::string::npos) << text;
+}
+
+TEST(Score, TellsTheKindsOfErrorApart) {
+    Score score;
+    score.add("0123 456789", "0?23456 89?");
+    score.add("0123456789", "01823457789");
+    EXPECT_EQ(std::tuple(score.printed, score.right, score.rejected, score.misread, score.lost, score.strays),
+              std::tuple(20, 17, 1, 2, 1, 1));
+}
+
+TEST(DovFonts, ReadPrintsALineForEachImage) {
+    WriteBmp("grey.bmp", Print(SetText(E13B(), ":012: 34=56<789"), 25).grey);
+    WriteBmp("bilevel.bmp", Print(SetText(E13B(), ";9876;543"), 25, {.threshold = 0.45F}).grey);
+    WriteBmp("high.bmp", Plane<std::uint8_t>(100, 129, 255));
+
+    test::ProgramResult result = test::RunProgram("dov_fonts", "read --type 4 grey.bmp bilevel.bmp");
+    EXPECT_TRUE(result.succeeded);
+    EXPECT_EQ(result.output, ":012: 34=56<789\n;9876;543\n");
+
+    result = test::RunProgram("dov_fonts", "read --type 4 high.bmp missing.bmp bilevel.bmp");
+    EXPECT_FALSE(result.succeeded);
+    EXPECT_THAT(result.output, AllOf(HasSubstr("high.bmp: "), HasSubstr("missing.bmp: "), HasSubstr(";9876;543\n")));
+}
+
+TEST(DovFonts, TrainingIsRepeatable) {
+    for (const std::string file : {"a.en", "b.en"}) {
+        ASSERT_TRUE(test::RunProgram("dov_fonts", "train --type 2 --examples 256 " + file).succeeded);
+    }
+    EXPECT_EQ(test::ReadBytes("a.en"), test::ReadBytes("b.en"));
+    ocr::Engine engine;
+    EXPECT_TRUE(ocr::Ocr_LoadFonts(engine, "a.en") && ocr::Ocr_SelectFont(engine, {2, 0}, 0));
+}
+
+TEST(Training, TheIntegerNetworkReadsWhatWasSureAndRejectsTheRest) {
+    // Pixel 0 means A and pixel 1 B; pixel 2 is no character, and pixel 3 is A only 3 times in 4.
+    std::vector<Example> examples(1024);
+    for (std::size_t i = 0; i < examples.size(); ++i) {
+        examples[i].ink.set(i % 4);
+        examples[i].label = std::array{0, 1, Example::kNoClass, i % 16 == 3 ? 1 : 0}[i % 4];
+    }
+    const ocr::Font font{.cell = {4, 1}, .layers = TrainLayers({4, 1}, 2, {{16}, 400}, examples)};
+    std::string text;
+    for (std::size_t pixel = 0; pixel < 4; ++pixel) {
+        std::vector<std::uint8_t> work(ocr::NetworkSize(font));
+        work[pixel] = ocr::kInkSample;
+        text += ocr::Ocr_EvaluateOutputs(ocr::RunNetwork(font, work), "AB").character;
+    }
+    EXPECT_EQ(text, "AB??");
+}
+
+} // namespace
+} // namespace dov::fonts
