@@ -79,6 +79,14 @@ int LabelOf(const Repertoire& font, const std::vector<Sort>& sorts,
                : Example::kNoClass;
 }
 
+// OCR-A and OCR-B draw these alike, so a font that rejected the other's would doubt its own.
+bool IsShared(const Repertoire& font, const Sort& sort) {
+    constexpr std::string_view kAlike = "<+>X";
+    return font.face != E13B && sort.face != &E13B() &&
+           kAlike.find(sort.character) != std::string_view::npos &&
+           font.characters.find(sort.character) != std::string_view::npos;
+}
+
 // Other print on the document, which must be read as "?". Half of it is the other fonts' own, so
 // that the right font wins when all of them compete.
 Sort ForeignSort(const Repertoire& font, Random& random) {
@@ -91,7 +99,7 @@ Sort ForeignSort(const Repertoire& font, Random& random) {
             sort = {&face, std::next(face.cuts.begin(), index)->first,
                     random.uniform(0.65F, 1.15F)};
         }
-        if (!IsOwn(font, sort)) {
+        if (!IsOwn(font, sort) && !IsShared(font, sort)) {
             return sort;
         }
     }
