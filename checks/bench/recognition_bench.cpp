@@ -14,7 +14,8 @@ namespace {
 constexpr int kCharacters = 100'000;
 
 void HoldAccuracy(ocr::Engine& engine, const Repertoire& font, test::Goals& goals) {
-    const std::string name = "type " + std::to_string(font.type) + " (" + std::string(font.name) + ")";
+    const std::string name =
+        "type " + std::to_string(font.type) + " (" + std::string(font.name) + ")";
     const Score mild = ScoreFont(engine, font, MildWear, kCharacters);
     goals.AtLeast(name + ", % right", mild.percent(mild.right), 99.5);
     goals.AtMost(name + ", % misread", mild.percent(mild.misread), 0.05);
@@ -50,20 +51,24 @@ void CompressJpeg(Plane<std::uint8_t>& page) {
 void HoldSpeed(ocr::Engine& engine, test::Goals& goals) {
     const std::string text = "<001234<:123456789:0123=456789<;00012500";
     Random random(kFirstScoringSeed);
-    const ScannedLine line = PrintAndScan(SetText(E13B(), text), E13B().pitch, {.noise = 2}, random);
+    const ScannedLine line =
+        PrintAndScan(SetText(E13B(), text), E13B().pitch, {.noise = 2}, random);
     Plane<std::uint8_t> page(1400, 864);
     for (int y = 0; y < page.height; ++y) {
         for (int x = 0; x < page.width; ++x) {
             const int row = y % 200 - 40;
             const bool printed = x < line.grey.width && row >= 0 && row < line.grey.height;
-            page.at(x, y) = printed ? line.grey.at(x, row) : static_cast<std::uint8_t>(random.normal(Wear{}.paper, 2));
+            page.at(x, y) = printed ? line.grey.at(x, row)
+                                    : static_cast<std::uint8_t>(random.normal(Wear{}.paper, 2));
         }
     }
-    const ocr::Strip strip = ocr::MakeStrip({page.values.data(), page.width, ocr::kMaxRows, page.width});
+    const ocr::Strip strip =
+        ocr::MakeStrip({page.values.data(), page.width, ocr::kMaxRows, page.width});
     const ocr::LineImage image = strip.view();
 
     ocr::Ocr_SelectFont(engine, {ocr::kFontE13B, 0}, 0);
-    goals.AtLeast("the timed line is read right", ocr::Ocr_ReadLine(engine, &image) == text ? 1 : 0, 1);
+    goals.AtLeast("the timed line is read right", ocr::Ocr_ReadLine(engine, &image) == text ? 1 : 0,
+                  1);
     const double reading = test::SecondsPerCall([&] { ocr::Ocr_ReadLine(engine, &image); });
     const double compressing = test::SecondsPerCall([&] { CompressJpeg(page); });
     goals.AtMost("reading 40 characters / libjpeg on 1400 x 864", reading / compressing, 1);

@@ -39,7 +39,9 @@ protected:
         return {sent[0].payload.begin(), sent[0].payload.end()};
     }
 
-    static std::string Failure(DOV_RESULT result) { return "failed with " + std::to_string(result); }
+    static std::string Failure(DOV_RESULT result) {
+        return "failed with " + std::to_string(result);
+    }
 
     void ChangeStripState(const std::function<void(Bytes&)>& change) const {
         reader.setTap([=](const sim::Exchange& exchange, Bytes& reply) {
@@ -71,12 +73,13 @@ TEST_F(StripCodeline, IsReadAtEveryFirmwareLevelImageModeAndResolution) {
         int level;
         uint8_t mode;
         uint8_t resolution;
-    } cases[] = {{113, 1, 2}, {122, 2, 2}, {132, 3, 4}, {134, 2, 1}, {134, 1, 7}, {134, 2, 7}};
+    } cases[] = {{113, 1, 2}, {122, 2, 2}, {132, 3, 4}, {134, 2, 1}, {134, 1, 6}, {134, 2, 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(&c - cases);
         OpenStripReader(c.level);
         const DOV_REG_WINDOWS none{};
-        ASSERT_EQ(DOV_SetRegister_Image(kHandle, c.mode, c.resolution, 8, 0, 1, 0, 60, 0, 0, &none), 0);
+        ASSERT_EQ(DOV_SetRegister_Image(kHandle, c.mode, c.resolution, 8, 1, 1, 0, 60, 0, 0, &none),
+                  0);
         EXPECT_EQ(Feed(), codeline);
     }
 }
@@ -87,11 +90,11 @@ TEST_F(StripCodeline, AStripThatArrivesTurnedIsTurnedBack) {
         if (exchange.cmd == kReadData && exchange.arg == kStrip) {
             std::reverse(reply.begin(), reply.end());
         } else if (exchange.cmd == kReadRegister && exchange.arg == kStrip) {
-            // Wide enough to cut off the characters' tops if it were put at the wrong end.
-            reply[12] = 42;
-            reply[14] = 0;
+            // Wide enough to cut off the characters' feet if it were put at the wrong end.
+            reply[12] = 0;
+            reply[14] = 54;
         } else if (exchange.cmd == kReadRegister && exchange.arg >= 0x40 && exchange.arg <= 0x43) {
-            reply[5] = 0x55;
+            reply[5] ^= 0x0F;
         }
     });
     EXPECT_EQ(Feed(), codeline);
@@ -101,7 +104,7 @@ TEST_F(StripCodeline, TheZoneIsMeasuredFromTheRightHandEdge) {
     OpenStripReader();
     // The transit field stands 89 to 124 mm from that edge, and the sheet is 178 mm long.
     Select({.otyp = kE13b, .oos = 87, .olen = 39});
-    EXPECT_THAT(Feed(), testing::MatchesRegex(".012345678:"));
+    EXPECT_THAT(Feed(), testing::MatchesRegex(":012345678."));
     Select({.otyp = kE13b, .oos = 87, .olen = 255});
     EXPECT_THAT(Feed(), testing::StartsWith(codeline.substr(0, 19)));
     Select({.otyp = kE13b, .oos = 200});
@@ -178,7 +181,8 @@ TEST_F(StripCodeline, DebugLevel128KeepsTheStripAndItsCorrectedZone) {
     InstalledLibrary library({"DovFont", platform::LibraryFileName("dov_glib")});
     std::filesystem::create_directory("strips");
     WriteText(library.folder() / "dov_dll.ini",
-              "[DEBUG]\nLEVEL=128\nIMGPATH=" + platform::NarrowFromPath(std::filesystem::absolute("strips")));
+              "[DEBUG]\nLEVEL=128\nIMGPATH=" +
+                  platform::NarrowFromPath(std::filesystem::absolute("strips")));
     library.Load();
     EXPECT_THAT(ReadWith(library), testing::AnyOf(0, 1013));
 

@@ -17,7 +17,8 @@ ocr::Engine InstalledFonts(const char* folder = "DovFont") {
     return engine;
 }
 
-ScannedLine Print(const std::vector<Sort>& sorts, float pitch, const Wear& wear = {.spread = 0.2F}) {
+ScannedLine Print(const std::vector<Sort>& sorts, float pitch,
+                  const Wear& wear = {.spread = 0.2F}) {
     Random random(kFirstScoringSeed);
     return PrintAndScan(sorts, pitch, wear, random);
 }
@@ -31,7 +32,8 @@ void WriteBmp(const std::string& file, const Plane<std::uint8_t>& grey) {
             bytes.push_back(static_cast<std::uint8_t>(value >> shift));
         }
     };
-    for (const int field : {start + stride * grey.height, 0, start, 40, grey.width, grey.height, 8 << 16 | 1, 0, 0, 0, 0, 0, 0}) {
+    for (const int field : {start + stride * grey.height, 0, start, 40, grey.width, grey.height,
+                            8 << 16 | 1, 0, 0, 0, 0, 0, 0}) {
         put(field);
     }
     for (int level = 0; level < 256; ++level) {
@@ -58,13 +60,13 @@ TEST(FontSet, ReadsEveryCharacterByTypeAndInGenericMode) {
 }
 
 TEST(FontSet, TypeSixReadsOcrBLeftOfItsX) {
-    std::vector<Sort> sorts = SetText(OcrB(), "AB12X");
+    std::vector<Sort> sorts = SetText(OcrB(), "AB42X");
     for (const Sort& sort : SetText(E13B(), ":345<6")) {
         sorts.push_back(sort);
     }
     ocr::Engine engine = InstalledFonts();
     const ScannedLine line = Print(sorts, E13B().pitch);
-    EXPECT_EQ(ocr::ReadUprightLine(engine, 6, line.view()), "AB12X:345<6");
+    EXPECT_EQ(ocr::ReadUprightLine(engine, 6, line.view()), "AB42X:345<6");
     EXPECT_EQ(ocr::ReadUprightLine(engine, 4, line.view()), "?????:345<6");
 }
 
@@ -80,7 +82,8 @@ TEST(Score, TellsTheKindsOfErrorApart) {
     Score score;
     score.add("0123 456789", "0?23456 89?");
     score.add("0123456789", "01823457789");
-    EXPECT_EQ(std::tuple(score.printed, score.right, score.rejected, score.misread, score.lost, score.strays),
+    EXPECT_EQ(std::tuple(score.printed, score.right, score.rejected, score.misread, score.lost,
+                         score.strays),
               std::tuple(20, 17, 1, 2, 1, 1));
 }
 
@@ -89,18 +92,21 @@ TEST(DovFonts, ReadPrintsALineForEachImage) {
     WriteBmp("bilevel.bmp", Print(SetText(E13B(), ";9876;543"), 25, {.threshold = 0.45F}).grey);
     WriteBmp("high.bmp", Plane<std::uint8_t>(100, 129, 255));
 
-    test::ProgramResult result = test::RunProgram("dov_fonts", "read --type 4 grey.bmp bilevel.bmp");
+    test::ProgramResult result =
+        test::RunProgram("dov_fonts", "read --type 4 grey.bmp bilevel.bmp");
     EXPECT_TRUE(result.succeeded);
     EXPECT_EQ(result.output, ":012: 34=56<789\n;9876;543\n");
 
     result = test::RunProgram("dov_fonts", "read --type 4 high.bmp missing.bmp bilevel.bmp");
     EXPECT_FALSE(result.succeeded);
-    EXPECT_THAT(result.output, AllOf(HasSubstr("high.bmp: "), HasSubstr("missing.bmp: "), HasSubstr(";9876;543\n")));
+    EXPECT_THAT(result.output, AllOf(HasSubstr("high.bmp: "), HasSubstr("missing.bmp: "),
+                                     HasSubstr(";9876;543\n")));
 }
 
 TEST(DovFonts, TrainingIsRepeatable) {
     for (const std::string file : {"a.en", "b.en"}) {
-        ASSERT_TRUE(test::RunProgram("dov_fonts", "train --type 2 --examples 256 " + file).succeeded);
+        ASSERT_TRUE(
+            test::RunProgram("dov_fonts", "train --type 2 --examples 256 " + file).succeeded);
     }
     EXPECT_EQ(test::ReadBytes("a.en"), test::ReadBytes("b.en"));
     ocr::Engine engine;

@@ -52,7 +52,6 @@ struct DecodeBlock {
 
     uint8_t magneticFonts() const { return magneticType & 0x03; }
     uint8_t opticalFonts() const { return opticalType & 0x3F; }
-    uint8_t opticalVariant() const { return opticalType >> 6; }
 };
 static_assert(sizeof(DecodeBlock) == 16);
 

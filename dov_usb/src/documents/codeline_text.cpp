@@ -1,5 +1,7 @@
 #include "documents/codeline_text.h"
 
+#include "recognition/passes.h"
+
 #include "base/values.h"
 
 #include <algorithm>
@@ -38,7 +40,6 @@ size_t GoodCharacters(std::string_view text) {
 }
 
 constexpr std::string_view kTags = "abfe"; // in the order of preference
-constexpr char kSegmentEnd = 0x17;
 using Segments = std::array<std::string_view, kTags.size()>;
 
 // Each begins with its tag.
@@ -115,9 +116,7 @@ CodelineState Dev_ParseCodelineRecord(uint16_t fontCode, std::string& text) {
 }
 
 uint16_t CodelineFontCode(const DecodeBlock& decode) {
-    const int fonts = OpticalFlags(decode.opticalFonts()) != 0 ? decode.opticalFonts() : 0;
-    const int variant = decode.opticalVariant() != 3 ? decode.opticalVariant() : 0;
-    return static_cast<uint16_t>(decode.magneticFonts() << 8 | variant << 6 | fonts);
+    return static_cast<uint16_t>(decode.magneticFonts() << 8 | Ocr_GetFontCode(decode));
 }
 
 uint32_t DecodeFlags(uint8_t magneticFonts, uint8_t opticalFonts) {

@@ -75,7 +75,8 @@ DOV_STATUS WaitForStarted(DOV_DEVICE& device, uint8_t id, DocumentPtr& record) {
     DocumentBlock block;
     const DOV_STATUS reading = Doc_WaitForRead(device, *record, block, limit);
     if (WasRead(reading) && ReadsStrip(device, plan))
-        DOV_TRY(Doc_ReadStrip(device, {id, block.orientations, info, document.decode, limit}));
+        DOV_TRY(
+            Doc_ReadImageCodeline(device, {id, block.orientations, info, document.decode, limit}));
     return reading;
 }
 

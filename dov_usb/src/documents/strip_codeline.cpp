@@ -5,14 +5,10 @@ namespace {
 
 // A strip that cannot be read shows later, in the codeline state that the reader reports.
 void Doc_ImageCodelineWorker(DOV_DEVICE& device, const DOV_CODELINE_JOB& job) {
-    static_cast<void>(CatchingAll([&] { return Doc_ReadStrip(device, job); }));
+    static_cast<void>(CatchingAll([&] { return Doc_ReadImageCodeline(device, job); }));
 }
 
 } // namespace
-
-DOV_STATUS Doc_ReadStrip(DOV_DEVICE&, const DOV_CODELINE_JOB&) {
-    return DOV_ST_NOT_SUPPORTED; // NotBuiltYet
-}
 
 DOV_STATUS Doc_StartStripThread(DOV_DEVICE& device, DOV_DOC_RECORD& record,
                                 const DOV_CODELINE_JOB& job) {

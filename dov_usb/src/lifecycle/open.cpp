@@ -14,7 +14,7 @@
 #include "platform/ini_file.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
-#include "recognition/engine/font_files.h"
+#include "recognition/font_set.h"
 
 namespace dov::usb {
 namespace {
@@ -84,9 +84,7 @@ PublicCode ConfigureV3(DOV_DEVICE& device) {
 }
 
 PublicCode StartImageProcessing(DOV_DEVICE& device) {
-    const ocr::FontSetFile fonts =
-        ocr::Ocr_FindNewestFontFile(ocr::Ocr_MakeFontFolder(platform::OwnModulePath()))
-            .value_or(ocr::FontSetFile{});
+    const ocr::FontSetFile fonts = Ocr_FindFontFile().value_or(ocr::FontSetFile{});
     device.hostEngineVersion = fonts.number;
     DOV_TRY(Step(Di_Start(device, ModuleFolder(), fonts.path), "dov_img init failed!"));
 
@@ -131,7 +129,8 @@ PublicCode Dev_Prepare(DOV_DEVICE& device, std::string_view wanted, std::string_
 
     if (device.config.hostImageProcessing)
         DOV_TRY(StartImageProcessing(device));
-    // NotBuiltYet: else the recognition fonts.
+    else
+        Ocr_StartHostRecognition(device);
 
     DOV_TRY(ResetSorter(device));
     DOV_TRY(Step(SendConfiguredFont(device), "Send font failed!"));
@@ -142,7 +141,7 @@ PublicCode Dev_Prepare(DOV_DEVICE& device, std::string_view wanted, std::string_
 
 void Dev_StopServices(DOV_DEVICE& device) {
     static_cast<void>(Di_Shutdown(device)); // the reader is closed whatever dov_img says
-    // NotBuiltYet: the fonts.
+    Ocr_ReleaseHostResources();
     Ext_ReportConnection(false);
 }
 

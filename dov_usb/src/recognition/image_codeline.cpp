@@ -49,7 +49,8 @@ StripMargins MarginsOf(const DOV_DEVICE& device, const StripBlock& strip, Orient
 
 DOV_STATUS KeepForDebugging(const DOV_DEVICE& device, const DOV_CODELINE_JOB& job,
                             const DOV_IMAGE_OBJECT& image) {
-    const std::string prefix = job.filePrefix.value_or(platform::FolderPrefix(device.config.stripFolder));
+    const std::string prefix =
+        job.filePrefix.value_or(platform::FolderPrefix(device.config.stripFolder));
     std::string name;
     DOV_TRY(Dev_BuildImageFileName(prefix, image.kind, SaveFormat::Bmp, job.naming, name));
     return Img_WriteFile(image, name, SaveFormat::Bmp);
@@ -74,7 +75,8 @@ DOV_STATUS ReceiveZone(DOV_DEVICE& device, const DOV_CODELINE_JOB& job, const St
     return Ocr_CropZone(record, image, job.decode, margins);
 }
 
-DOV_STATUS Ocr_DecodeRecord(const DOV_OCR_RECORD& record, DOV_OCR_FONT_CODE code, std::string& text) {
+DOV_STATUS Ocr_DecodeRecord(const DOV_OCR_RECORD& record, DOV_OCR_FONT_CODE code,
+                            std::string& text) {
     const std::vector<OcrPass> passes = Ocr_PassesV3(code);
     if (passes.empty())
         return DOV_ST_BAD_VALUE;
@@ -89,7 +91,8 @@ DOV_STATUS Ocr_DecodeRecord(const DOV_OCR_RECORD& record, DOV_OCR_FONT_CODE code
     return DOV_ST_OK;
 }
 
-DOV_STATUS Ocr_ReadAndSend(DOV_DEVICE& device, const DOV_CODELINE_JOB& job, const DOV_OCR_RECORD& record) {
+DOV_STATUS Ocr_ReadAndSend(DOV_DEVICE& device, const DOV_CODELINE_JOB& job,
+                           const DOV_OCR_RECORD& record) {
     std::string text;
     DOV_TRY(Ocr_DecodeRecord(record, Ocr_GetFontCode(job.decode), text));
     return Usb_SendData(device.link, Page::Strip, job.id, BytesOf(text));

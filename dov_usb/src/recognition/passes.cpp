@@ -15,8 +15,9 @@ constexpr uint8_t kFontAnyOrCmc7 = 63;
 DOV_OCR_FONT_CODE Ocr_GetFontCode(const DecodeBlock& decode) {
     const uint8_t type = decode.opticalFonts();
     const auto variant = static_cast<uint8_t>(decode.opticalType - type);
-    const bool knownType = IsOneOf(type, {kFontOcrA, kFontOcrB, kFontE13B, kFontE13BThenOcrB,
-                                          kFontOcrBAlphanumeric, kFontAny, kFontCmc7, kFontAnyOrCmc7});
+    const bool knownType =
+        IsOneOf(type, {kFontOcrA, kFontOcrB, kFontE13B, kFontE13BThenOcrB, kFontOcrBAlphanumeric,
+                       kFontAny, kFontCmc7, kFontAnyOrCmc7});
     const bool knownVariant = IsOneOf(variant, {kFontCodeMixed, kFontCodeTagged});
     return static_cast<DOV_OCR_FONT_CODE>((knownType ? type : 0) | (knownVariant ? variant : 0));
 }
@@ -35,7 +36,8 @@ std::vector<OcrPass> Ocr_PassesV3(DOV_OCR_FONT_CODE code) {
     return {};
 }
 
-std::optional<std::string> Ocr_ReadPass(Engine& engine, const OcrPass& pass, const LineImage* image) {
+std::optional<std::string> Ocr_ReadPass(Engine& engine, const OcrPass& pass,
+                                        const LineImage* image) {
     if (!Ocr_SelectFont(engine, {pass.fontType, 0}, pass.selectFlags))
         return std::nullopt;
     std::optional<std::string> text = Ocr_ReadLine(engine, image);

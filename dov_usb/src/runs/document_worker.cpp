@@ -63,9 +63,9 @@ private:
         if (ReadsInSlot(device_, plan))
             DOV_TRY(Doc_ReadCodelineInSlot(device_, record_, host.emplace()));
         if (ReadsStrip(device_, plan)) {
-            DOV_TRY(
-                Doc_ReadStrip(device_, {id_, block_.orientations, info_, record_.facts.get().decode,
-                                        kResultWait, names_.front, names_.naming}));
+            DOV_TRY(Doc_ReadImageCodeline(device_, {id_, block_.orientations, info_,
+                                                    record_.facts.get().decode, kResultWait,
+                                                    names_.front, names_.naming}));
         }
         DOV_CODELINE& codeline = codeline_.emplace();
         DOV_TRY(Doc_CollectCodeline(device_, record_, host, kResultWait, codeline));

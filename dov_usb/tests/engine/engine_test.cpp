@@ -37,7 +37,8 @@ std::string Read(Engine& engine, const std::string& shapes, int pitch = 16) {
     for (int left = 20; const char shape : shapes) {
         for (int x = 0; x < kSide; ++x) {
             for (int y = 0; y < kSide; ++y) {
-                samples[(left + x) * kRows + 5 + y] = y == kHoleRow && x == 1 + shape - '0' ? 255 : 0;
+                samples[(left + x) * kRows + 5 + y] =
+                    y == kHoleRow && x == 1 + shape - '0' ? 255 : 0;
             }
         }
         left += pitch;
@@ -97,8 +98,10 @@ TEST(Engine, ReadsTheLastImageAgainButNeverAnOlderOne) {
 }
 
 TEST(Engine, GenericModeLocksOntoAFamilyAfterSixCharacters) {
-    // Shape 0 is OCR-A's best, though OCR-B knows it too; shapes 1 and 2 belong to the OCR-B family.
-    Engine engine = EngineWith({HoleFont({1, 0}, "A.."), HoleFont({2, 0}, "01.", 8192), HoleFont({8, 0}, "..Z")});
+    // Shape 0 is OCR-A's best, though OCR-B knows it too; shapes 1 and 2 belong to the OCR-B
+    // family.
+    Engine engine = EngineWith(
+        {HoleFont({1, 0}, "A.."), HoleFont({2, 0}, "01.", 8192), HoleFont({8, 0}, "..Z")});
     const struct {
         unsigned flags;
         const char* shapes;
@@ -116,7 +119,8 @@ TEST(Engine, GenericModeLocksOntoAFamilyAfterSixCharacters) {
 }
 
 TEST(Engine, AnXOfTypeSixHandsTheRestOfTheLineToTypeEight) {
-    Engine engine = EngineWith({HoleFont({6, 0}, "0X"), HoleFont({8, 0}, "AB"), HoleFont({4, 0}, "0X")});
+    Engine engine =
+        EngineWith({HoleFont({6, 0}, "0X"), HoleFont({8, 0}, "AB"), HoleFont({4, 0}, "0X")});
     ASSERT_TRUE(Ocr_SelectFont(engine, {6, 0}, 0));
     EXPECT_EQ(Read(engine, "0101"), "BAX0");
     ASSERT_TRUE(Ocr_SelectFont(engine, {4, 0}, 0));

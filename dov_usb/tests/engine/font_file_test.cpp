@@ -36,7 +36,9 @@ struct LayerFields {
     std::vector<int> numbers{10, 20, 1, 2, 3, -4};
 
     [[nodiscard]] std::string body() const {
-        return Words({flags, 0, 0, 0, width, height, 2, 1, step, step, planeMask, 0, 0, 0, count, 2}) + Words(numbers);
+        return Words({flags, 0, 0, 0, width, height, 2, 1, step, step, planeMask, 0, 0, 0, count,
+                      2}) +
+               Words(numbers);
     }
 };
 
@@ -92,7 +94,9 @@ TEST(FontFile, DamageEndsTheFileAndPaddingDoesNot) {
         {"an empty chunk", empty + Record(2), {1, 2}},
         {"an empty chunk as the end", Header(2) + kInput + kLayer + empty + third, {1, 2, 3}},
         {"a chunk outside any record", kLabels + Record(2), {1, 2}},
-        {"an end chunk with a body", Header(2) + kInput + kLayer + Chunk("Ef", "body") + third, {1, 2, 3}},
+        {"an end chunk with a body",
+         Header(2) + kInput + kLayer + Chunk("Ef", "body") + third,
+         {1, 2, 3}},
         {"no end chunk", Header(2) + kInput + kLayer, {1}},
         {"a body cut short", third.substr(0, 50), {1}},
         {"an unknown chunk", Chunk("Ex", "") + third, {1}},
@@ -143,8 +147,11 @@ TEST(FontFile, LoadsAFileAPatternOrAFolder) {
     test::WriteText("set/a1.en", Record(1) + Record(2));
     test::WriteText("set/b1.en", Record(4));
     test::WriteText("set/b2.txt", Record(8));
-    for (const auto& [path, count] :
-         {std::pair{"set/a1.en", 2U}, {"set/b?.*", 2U}, {"set/", 3U}, {"set/c1.en", 0U}, {"", 0U}}) {
+    for (const auto& [path, count] : {std::pair{"set/a1.en", 2U},
+                                      {"set/b?.*", 2U},
+                                      {"set/", 3U},
+                                      {"set/c1.en", 0U},
+                                      {"", 0U}}) {
         Engine engine;
         EXPECT_EQ(Ocr_LoadFonts(engine, path), count > 0) << path;
         EXPECT_EQ(Ocr_GetFontCount(engine), count) << path;

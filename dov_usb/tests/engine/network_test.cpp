@@ -32,8 +32,9 @@ TEST(Network, ActivationIsTheLogisticCurveAveragedBetweenItsSteps) {
 
 // A sample of 128 times a weight of 512 is one step of the curve, as is a bias of 256.
 TEST(Network, FullyConnectedWeightsGoOutputByOutput) {
-    const Font font{.cell = {2, 1},
-                    .layers = {{.output = {2, 1}, .biases = {256, -512}, .weights = {512, 1024, -2048, 4096}}}};
+    const Font font{
+        .cell = {2, 1},
+        .layers = {{.output = {2, 1}, .biases = {256, -512}, .weights = {512, 1024, -2048, 4096}}}};
     EXPECT_THAT(Outputs(font, {128, 64}), ElementsAre(Logistic(1 + 1 + 1), Logistic(-2 - 4 + 4)));
 }
 
@@ -57,7 +58,12 @@ TEST(Network, AGroupsLayersAreThePlanesOfTheNext) {
             .cell = {1, 1},
             .layers = {{.output = {1, 1}, .endsGroup = false, .biases = {0}, .weights = {0}}, // 128
                        {.output = {1, 1}, .biases = {-32768}, .weights = {0}},                // 0
-                       {.output = {1, 1}, .planeMask = planes, .window = {1, 1}, .step = {1, 1}, .biases = {0}, .weights = {5120}}}};
+                       {.output = {1, 1},
+                        .planeMask = planes,
+                        .window = {1, 1},
+                        .step = {1, 1},
+                        .biases = {0},
+                        .weights = {5120}}}};
         return Outputs(font, {255})[0];
     };
     EXPECT_EQ(sum(0b01), Logistic(10));
@@ -67,8 +73,10 @@ TEST(Network, AGroupsLayersAreThePlanesOfTheNext) {
 
 TEST(Network, SumsWrap) {
     // 300 * 255 * 32767 lies between 2^31 and 2^32.
-    const Font font{.cell = {30, 10},
-                    .layers = {{.output = {1, 1}, .biases = {0}, .weights = std::vector<std::int16_t>(300, 32767)}}};
+    const Font font{
+        .cell = {30, 10},
+        .layers = {
+            {.output = {1, 1}, .biases = {0}, .weights = std::vector<std::int16_t>(300, 32767)}}};
     EXPECT_THAT(Outputs(font, std::vector<std::uint8_t>(300, 255)), ElementsAre(0));
 }
 

@@ -80,7 +80,9 @@ TEST(Segment, CutsRegions) {
         {"just before them", {{190, 9, 196, 20}}, {{190, 9, 196, 20}}},
         {"a hairline", {{20, 9, 61, 9}}, {}},
         {"specks", {{20, 9, 20, 10}, {40, 9, 40, 9}, {60, 9, 60, 11}}, {{60, 9, 60, 11}}},
-        {"the upper line comes first", {{20, 40, 30, 50}, {60, 9, 70, 20}}, {{60, 9, 70, 20}, {20, 40, 30, 50}}},
+        {"the upper line comes first",
+         {{20, 40, 30, 50}, {60, 9, 70, 20}},
+         {{60, 9, 70, 20}, {20, 40, 30, 50}}},
     });
 }
 
@@ -109,14 +111,20 @@ TEST(Segment, RefinesBoxes) {
          {first, {50, 10, 59, 25}, {64, 10, 74, 25}}},
         {"oversized", {first, {50, 10, 75, 25}, {100, 10, 110, 35}}, {first}},
         // 36 and 37 of 12 x 12 pixels.
-        {"a quarter of ink", {first, {50, 10, 50, 21}, {51, 20, 61, 21}, {51, 18, 51, 19}}, {first}},
+        {"a quarter of ink",
+         {first, {50, 10, 50, 21}, {51, 20, 61, 21}, {51, 18, 51, 19}},
+         {first}},
         {"more than that",
          {first, {50, 10, 50, 21}, {51, 20, 61, 21}, {51, 17, 51, 19}},
          {first, {50, 10, 61, 21}}},
         // The tail begins at offset 12, and the centre lies at 6.
-        {"a thin tail is trimmed", {first, {50, 10, 61, 25}, {62, 18, 72, 18}}, {first, {50, 10, 62, 25}}},
+        {"a thin tail is trimmed",
+         {first, {50, 10, 61, 25}, {62, 18, 72, 18}},
+         {first, {50, 10, 62, 25}}},
         // The centre lies at offset 15 of 23, which leaves 2 * 8 + 2 columns.
-        {"trimmed towards the ink", {first, {50, 18, 62, 19}, {63, 10, 72, 25}}, {first, {55, 10, 72, 25}}},
+        {"trimmed towards the ink",
+         {first, {50, 18, 62, 19}, {63, 10, 72, 25}},
+         {first, {55, 10, 72, 25}}},
     });
 }
 
