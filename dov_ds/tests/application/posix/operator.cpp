@@ -1,0 +1,7 @@
+#include "application/operator.h"
+
+namespace dov::test {
+
+Operator::Operator(Presses /*button*/) {}
+
+} // namespace dov::test

@@ -1,0 +1,136 @@
+// Whole batches, from the hopper to the application's pixels.
+#include "source_fixture.h"
+
+namespace dov::test {
+namespace {
+
+using Way = std::tuple<std::string, TW_UINT16>; // model, pixel type
+
+class EveryWay : public OpenSource, public testing::WithParamInterface<Way> {
+protected:
+    EveryWay() : OpenSource({.model = std::get<0>(GetParam())}) {}
+};
+
+sim::Image Thresholded(sim::Image image) {
+    for (std::uint8_t& pixel : image.pixels) pixel = pixel < 128 ? 0 : 255;
+    return image;
+}
+
+sim::Image Original(int number, sim::Side side, TW_UINT16 pixelType) {
+    const sim::Image page = sim::SamplePage(number, side, pixelType == TWPT_RGB ? sim::View::Colour : sim::View::Grey);
+    return pixelType == TWPT_BW ? Thresholded(page) : page;
+}
+
+TEST_P(EveryWay, ADuplexBatchArrivesCompleteInOrderAndUprightByEachTransfer) {
+    const TW_UINT16 pixelType = std::get<1>(GetParam());
+    app.Choose(CAP_DUPLEXENABLED, 1);
+    app.Choose(ICAP_XRESOLUTION, 200);
+    app.Choose(ICAP_PIXELTYPE, pixelType);
+    app.Choose(CCAP_ENABLE_MAGNETIC_CODELINE, CTW_MICR);
+
+    for (const TW_UINT16 mechanism : {TWSX_NATIVE, TWSX_MEMORY, TWSX_FILE}) {
+        SCOPED_TRACE(mechanism);
+        reader.loadSamples(3);
+        const std::vector<ScannedSide> sides = Scan(app, mechanism);
+        ASSERT_EQ(PagesOf(sides), "1F 1R 2F 2R 3F 3R");
+        for (int i = 0; i < 6; ++i) {
+            const auto& [info, image, codeline] = sides[i];
+            EXPECT_EQ(codeline, i % 2 == 0 ? sim::SampleCodeline(1 + i / 2) : "");
+            EXPECT_EQ((std::vector{info.ImageWidth, info.ImageLength}), (std::vector{image.width, image.height}));
+        }
+        const TW_IMAGEINFO& info = sides[0].info;
+        const std::vector<int> layouts[] = {{1, 1, 1}, {1, 8, 8}, {3, 8, 24}};
+        EXPECT_EQ((std::vector<int>{info.SamplesPerPixel, info.BitsPerSample[info.SamplesPerPixel - 1], info.BitsPerPixel}), layouts[pixelType]);
+        EXPECT_EQ(info.PixelType, pixelType);
+        EXPECT_THAT((std::vector{ToDouble(info.XResolution), ToDouble(info.YResolution)}), ElementsAre(200, 200));
+
+        EXPECT_LT(sim::Difference(sides[0].image, Original(1, sim::Side::Front, pixelType)), 4);
+        EXPECT_LT(sim::Difference(sides[5].image, Original(3, sim::Side::Rear, pixelType)), 4);
+    }
+    EXPECT_EQ(reader.documentsHeld(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, EveryWay, testing::Combine(testing::Values("DOV7206", "DOV8210"), testing::Values(TWPT_BW, TWPT_GRAY, TWPT_RGB)),
+                         [](const auto& way) { return std::get<0>(way.param) + "_" + std::to_string(std::get<1>(way.param)); });
+
+using Batch = OpenSource;
+
+TEST_F(Batch, ASlowDocumentIsNotOvertaken) {
+    // The first cheque's codeline stays "not ready" until the second is read and freed.
+    reader.setTap([&, first = 0, overtaken = false](const sim::Exchange& command, Bytes& reply) mutable {
+        constexpr int kDocumentCommand = 0x90, kFree = 0x20, kReadRegister = 0x92, kCodelineState = 0x43;
+        overtaken = overtaken || (command.cmd == kDocumentCommand && command.arg == kFree);
+        if (command.cmd != kReadRegister || command.arg != kCodelineState) return;
+        if (first == 0) first = command.ext;
+        if (command.ext == first && !overtaken) reply[4] = 1;
+    });
+    app.Choose(CAP_DUPLEXENABLED, 1);
+    app.Choose(CCAP_ENABLE_MAGNETIC_CODELINE, CTW_E13B);
+    reader.loadSamples(2);
+    const std::vector<ScannedSide> sides = Scan(app);
+    ASSERT_EQ(PagesOf(sides), "1F 1R 2F 2R");
+    EXPECT_EQ(sides[0].codeline, sim::SampleCodeline(1));
+}
+
+TEST_F(Batch, NoMoreDocumentsAreFedThanTheApplicationWillTake) {
+    const struct {
+        int count;
+        bool duplex;
+        bool autoFeed;
+        const char* pages;
+        int left;
+    } cases[] = {
+        {2, false, true, "1F 2F", 2},
+        {3, true, true, "1F 1R 2F", 2},
+        {2, true, true, "1F 1R", 3},
+        {-1, true, false, "1F 1R", 3},
+        {9, false, true, "1F 2F 3F 4F", 0},
+    };
+    for (const auto& test : cases) {
+        reader.emptyHopper();
+        reader.loadSamples(4);
+        app.Choose(CAP_XFERCOUNT, test.count);
+        app.Choose(CAP_DUPLEXENABLED, test.duplex);
+        app.Choose(CAP_AUTOFEED, test.autoFeed);
+        EXPECT_EQ(PagesOf(Scan(app)), test.pages);
+        EXPECT_EQ(reader.sheetsInHopper(), test.left) << test.pages;
+    }
+}
+
+TEST_F(Batch, TheFeederWaitsForASlowApplicationWhichMayGiveUp) {
+    reader.loadSamples(8);
+    Require(app.Enable());
+    ASSERT_TRUE(Eventually([&] { return reader.pocketed().size() >= 4 && reader.documentsHeld() == 0; }));
+    EXPECT_EQ(app.Pending(MSG_RESET), 0);
+    Require(app.Disable());
+    app.Messages();
+    EXPECT_EQ(PagesOf(Scan(app)), "5F 6F 7F 8F");
+}
+
+TEST_F(Batch, ScansInCentimetres) {
+    app.Choose(ICAP_UNITS, TWUN_CENTIMETERS);
+    EXPECT_EQ(app.Set(ICAP_XRESOLUTION, One(TWTY_FIX32, 40)), kAdjusted);
+    reader.loadSamples(1);
+    const std::vector<ScannedSide> sides = Scan(app);
+    ASSERT_EQ(PagesOf(sides), "1F");
+    EXPECT_NEAR(ToDouble(sides[0].info.XResolution), 100 / 2.54, 1e-4);
+    EXPECT_NEAR(sides[0].image.width, 700, 4);
+}
+
+TEST_F(ReaderTest, TheExampleScansTheHopper) {
+    SetEnvironment("DOV_SIM_HOPPER", "2");
+    SetEnvironment("DOV_SIM_RATE", "0");
+    const ProgramResult result = RunProgram("dov_twain", "out");
+    EXPECT_TRUE(result.succeeded) << result.output;
+    EXPECT_THAT(FileNamesIn("out"), ElementsAre("000001.front.jpg", "000001.rear.jpg", "000001.txt", "000002.front.jpg", "000002.rear.jpg", "000002.txt"));
+    EXPECT_THAT(ReadText("out/000002.txt"), HasSubstr(sim::SampleCodeline(2)));
+    EXPECT_THAT(ReadText("out/000002.rear.jpg"), testing::StartsWith("\xFF\xD8"));
+
+    SetEnvironment("DOV_SIM_HOPPER", "0");
+    const ProgramResult empty = RunProgram("dov_twain", "out");
+    EXPECT_FALSE(empty.succeeded);
+    EXPECT_THAT(empty.output, HasSubstr("the hopper is empty"));
+}
+
+} // namespace
+} // namespace dov::test
