@@ -57,12 +57,11 @@ using Batch = OpenSource;
 
 TEST_F(Batch, ASlowDocumentIsNotOvertaken) {
     // The first cheque's codeline stays "not ready" until the second is read and freed.
-    reader.setTap([&, first = 0, overtaken = false](const sim::Exchange& command, Bytes& reply) mutable {
-        constexpr int kDocumentCommand = 0x90, kFree = 0x20, kReadRegister = 0x92, kCodelineState = 0x43;
-        overtaken = overtaken || (command.cmd == kDocumentCommand && command.arg == kFree);
+    constexpr int kDocumentCommand = 0x90, kFree = 0x20, kReadRegister = 0x92, kReadingState = 0x42, kCodelineState = 0x43;
+    reader.setTap([&](const sim::Exchange& command, Bytes& reply) {
         if (command.cmd != kReadRegister || command.arg != kCodelineState) return;
-        if (first == 0) first = command.ext;
-        if (command.ext == first && !overtaken) reply[4] = 1;
+        const bool isFirst = command.ext == reader.exchanges(kReadRegister, kReadingState).at(0).ext;
+        if (isFirst && reader.exchanges(kDocumentCommand, kFree).empty()) reply[4] = 1;
     });
     app.Choose(CAP_DUPLEXENABLED, 1);
     app.Choose(CCAP_ENABLE_MAGNETIC_CODELINE, CTW_E13B);
@@ -70,6 +69,8 @@ TEST_F(Batch, ASlowDocumentIsNotOvertaken) {
     const std::vector<ScannedSide> sides = Scan(app);
     ASSERT_EQ(PagesOf(sides), "1F 1R 2F 2R");
     EXPECT_EQ(sides[0].codeline, sim::SampleCodeline(1));
+    const std::vector<sim::Exchange> freed = reader.exchanges(kDocumentCommand, kFree);
+    EXPECT_GT(freed.at(0).ext, freed.at(1).ext);
 }
 
 TEST_F(Batch, NoMoreDocumentsAreFedThanTheApplicationWillTake) {
