@@ -25,8 +25,7 @@ TW_UINT16 CDataSource::EnableDS(const Call& call) {
             open_->dialog->Show();
         }
     } catch (...) {
-        if (open_)
-            state_ = Open;
+        if (open_) DisableDS(call);
         throw;
     }
     return TWRC_SUCCESS;

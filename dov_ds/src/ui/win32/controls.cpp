@@ -87,6 +87,8 @@ void CUISlider::Prepare(HWND dialog) {
     const CCapSingleScalar::Range range = caps_.GetCap<CCapSingleScalar>(capability_).GetRange();
     Send(TBM_SETRANGEMIN, FALSE, static_cast<LPARAM>(range.minimum.rounded()));
     Send(TBM_SETRANGEMAX, TRUE, static_cast<LPARAM>(range.maximum.rounded()));
+    // A trackbar moves its thumb only when its position changes, not when its range does.
+    Send(TBM_SETPOS, TRUE, static_cast<LPARAM>(range.maximum.rounded()));
 }
 
 void CUISlider::ShowCurrent() {
