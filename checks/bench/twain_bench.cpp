@@ -26,7 +26,8 @@ int main() {
     const Clock::time_point start = Clock::now();
     test::Require(app.Enable());
     test::TransferEach(app, TWSX_MEMORY, [&](const test::ScannedSide& side) {
-        const sim::PageIdentity due{1 + sides / 2, sides % 2 == 0 ? sim::Side::Front : sim::Side::Rear};
+        const sim::PageIdentity due{1 + sides / 2,
+                                    sides % 2 == 0 ? sim::Side::Front : sim::Side::Rear};
         rightSides += sim::Identify(side.image) == due;
         ++sides;
     });
@@ -34,6 +35,7 @@ int main() {
 
     test::Goals goals;
     goals.AtLeast("TWAIN: sides delivered in their place, of 200", rightSides, 2 * kCheques);
-    goals.AtLeast("TWAIN: duplex memory transfer / the reader's rate", kCheques / minutes.count() / kPerMinute, 0.95);
+    goals.AtLeast("TWAIN: duplex memory transfer / the reader's rate",
+                  kCheques / minutes.count() / kPerMinute, 0.95);
     return goals.exitCode();
 }

@@ -12,23 +12,30 @@ namespace {
 using namespace dov;
 using test::TwainApplication;
 
-constexpr TW_UINT16 kAsking[] = {MSG_GET, MSG_GETCURRENT, MSG_GETDEFAULT, MSG_RESET, MSG_QUERYSUPPORT};
+constexpr TW_UINT16 kAsking[] = {MSG_GET, MSG_GETCURRENT, MSG_GETDEFAULT, MSG_RESET,
+                                 MSG_QUERYSUPPORT};
 
 /// Mostly the small whole numbers that capabilities accept, sometimes anything.
 double AnyNumber(FuzzedDataProvider& input) {
-    return input.ConsumeBool() ? input.ConsumeIntegralInRange(-3, 13) : input.ConsumeIntegral<std::int32_t>() / 65536.0;
+    return input.ConsumeBool() ? input.ConsumeIntegralInRange(-3, 13)
+                               : input.ConsumeIntegral<std::int32_t>() / 65536.0;
 }
 
 void SetCapability(TwainApplication& app, TW_UINT16 id, FuzzedDataProvider& input) {
     test::CapValue value;
     app.Ask(id, MSG_GETCURRENT, &value);
-    if (input.ConsumeIntegralInRange(0, 7) == 7) value.type = input.ConsumeIntegralInRange(TWTY_INT8, TWTY_STR255);
-    value.container = input.PickValueInArray({TWON_ONEVALUE, TWON_ENUMERATION, TWON_ARRAY, TWON_RANGE});
+    if (input.ConsumeIntegralInRange(0, 7) == 7)
+        value.type = input.ConsumeIntegralInRange(TWTY_INT8, TWTY_STR255);
+    value.container =
+        input.PickValueInArray({TWON_ONEVALUE, TWON_ENUMERATION, TWON_ARRAY, TWON_RANGE});
     value.currentIndex = input.ConsumeIntegralInRange(-1, 4);
     const int items = value.container == TWON_ONEVALUE ? 1 : input.ConsumeIntegralInRange(0, 4);
-    value.numbers.resize(value.type == TWTY_STR255 ? 0 : items * (value.type == TWTY_FRAME ? 4 : 1));
-    for (double& number : value.numbers) number = AnyNumber(input);
-    if (value.type == TWTY_STR255) value.text.assign(input.ConsumeIntegralInRange(0, 256), input.ConsumeIntegral<char>());
+    value.numbers.resize(value.type == TWTY_STR255 ? 0
+                                                   : items * (value.type == TWTY_FRAME ? 4 : 1));
+    for (double& number : value.numbers)
+        number = AnyNumber(input);
+    if (value.type == TWTY_STR255)
+        value.text.assign(input.ConsumeIntegralInRange(0, 256), input.ConsumeIntegral<char>());
     app.Set(id, value);
 }
 
@@ -54,28 +61,34 @@ void TransferWhole(TwainApplication& app, FuzzedDataProvider& input) {
 
 void AskExtendedInformation(TwainApplication& app, FuzzedDataProvider& input) {
     const int first = input.ConsumeBool() ? CTWEI_OPTICAL_CODELINE_LENGTH : TWEI_DOCUMENTNUMBER;
-    TW_EXTIMAGEINFO request{1, {{static_cast<TW_UINT16>(first + input.ConsumeIntegralInRange(0, 8))}}};
+    TW_EXTIMAGEINFO request{1,
+                            {{static_cast<TW_UINT16>(first + input.ConsumeIntegralInRange(0, 8))}}};
     app.Call(DG_IMAGE, DAT_EXTIMAGEINFO, MSG_GET, &request);
     const TW_INFO& answer = request.Info[0];
-    if (answer.ItemType == TWTY_STR255 || answer.ItemType == TWTY_FRAME) platform::FreeGlobal(reinterpret_cast<void*>(answer.Item));
+    if (answer.ItemType == TWTY_STR255 || answer.ItemType == TWTY_FRAME)
+        platform::FreeGlobal(reinterpret_cast<void*>(answer.Item));
 }
 
 /// The triplets whose records hold no pointer that the source follows or fills in.
 void SendPlainRecord(TwainApplication& app, FuzzedDataProvider& input) {
-    const auto [dg, dat, size] = input.PickValueInArray<std::tuple<TW_UINT32, TW_UINT16, std::size_t>>({
-        {DG_CONTROL, DAT_PENDINGXFERS, sizeof(TW_PENDINGXFERS)},
-        {DG_CONTROL, DAT_USERINTERFACE, sizeof(TW_USERINTERFACE)},
-        {DG_CONTROL, DAT_SETUPFILEXFER, sizeof(TW_SETUPFILEXFER)},
-        {DG_CONTROL, DAT_SETUPMEMXFER, sizeof(TW_SETUPMEMXFER)},
-        {DG_CONTROL, DAT_DEVICEEVENT, sizeof(TW_DEVICEEVENT)},
-        {DG_CONTROL, DAT_EVENT, sizeof(TW_EVENT)},
-        {DG_CONTROL, DAT_STATUS, sizeof(TW_STATUS)},
-        {DG_CONTROL, DAT_XFERGROUP, sizeof(TW_UINT32)},
-        {DG_IMAGE, DAT_IMAGEINFO, sizeof(TW_IMAGEINFO)},
-        {DG_IMAGE, DAT_IMAGELAYOUT, sizeof(TW_IMAGELAYOUT)},
-    });
-    const TW_UINT16 msg = input.PickValueInArray({MSG_GET, MSG_GETDEFAULT, MSG_SET, MSG_RESET, MSG_ENDXFER, MSG_ENABLEDS, MSG_DISABLEDS, MSG_PROCESSEVENT});
-    test::Bytes record = input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange<std::size_t>(0, size));
+    const auto [dg, dat, size] =
+        input.PickValueInArray<std::tuple<TW_UINT32, TW_UINT16, std::size_t>>({
+            {DG_CONTROL, DAT_PENDINGXFERS, sizeof(TW_PENDINGXFERS)},
+            {DG_CONTROL, DAT_USERINTERFACE, sizeof(TW_USERINTERFACE)},
+            {DG_CONTROL, DAT_SETUPFILEXFER, sizeof(TW_SETUPFILEXFER)},
+            {DG_CONTROL, DAT_SETUPMEMXFER, sizeof(TW_SETUPMEMXFER)},
+            {DG_CONTROL, DAT_DEVICEEVENT, sizeof(TW_DEVICEEVENT)},
+            {DG_CONTROL, DAT_EVENT, sizeof(TW_EVENT)},
+            {DG_CONTROL, DAT_STATUS, sizeof(TW_STATUS)},
+            {DG_CONTROL, DAT_XFERGROUP, sizeof(TW_UINT32)},
+            {DG_IMAGE, DAT_IMAGEINFO, sizeof(TW_IMAGEINFO)},
+            {DG_IMAGE, DAT_IMAGELAYOUT, sizeof(TW_IMAGELAYOUT)},
+        });
+    const TW_UINT16 msg =
+        input.PickValueInArray({MSG_GET, MSG_GETDEFAULT, MSG_SET, MSG_RESET, MSG_ENDXFER,
+                                MSG_ENABLEDS, MSG_DISABLEDS, MSG_PROCESSEVENT});
+    test::Bytes record =
+        input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange<std::size_t>(0, size));
     record.resize(size);
     record.shrink_to_fit();
     app.Call(dg, dat, msg, input.ConsumeBool() ? nullptr : record.data());
@@ -90,11 +103,13 @@ void SendPlainRecord(TwainApplication& app, FuzzedDataProvider& input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const test::ScratchFolder folder;
     // libFuzzer cannot follow a library that is unloaded, so none ever is.
-    static const auto* const libraries = new std::vector{platform::Module::Load(platform::LibraryFileName("dov_usb")),
-                                                         platform::Module::Load(platform::LibraryFileName("dov_img"))};
+    static const auto* const libraries =
+        new std::vector{platform::Module::Load(platform::LibraryFileName("dov_usb")),
+                        platform::Module::Load(platform::LibraryFileName("dov_img"))};
     static auto& app = *new TwainApplication;
     static const sim::Reader reader = sim::AttachOnly();
-    static const std::vector<double> supported = (test::Require(app.Open()), app.Get(CAP_SUPPORTEDCAPS).numbers);
+    static const std::vector<double> supported =
+        (test::Require(app.Open()), app.Get(CAP_SUPPORTEDCAPS).numbers);
     static_cast<void>(libraries);
 
     FuzzedDataProvider input(data, size);
@@ -103,21 +118,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.emptyHopper();
     for (int sheets = input.ConsumeIntegralInRange(0, 3); sheets > 0; --sheets) {
         reader.load({.front = scrap, .magnetic = "E123", .optical = "b456"},
-                    input.PickValueInArray({sim::Mishap::None, sim::Mishap::None, sim::Mishap::Jam, sim::Mishap::DoubleFeed}));
+                    input.PickValueInArray({sim::Mishap::None, sim::Mishap::None, sim::Mishap::Jam,
+                                            sim::Mishap::DoubleFeed}));
     }
 
     for (int step = 0; step < 40 && input.remaining_bytes() > 0; ++step) {
         const auto index = input.ConsumeIntegralInRange<std::size_t>(0, supported.size());
-        const auto id = index < supported.size() ? static_cast<TW_UINT16>(supported[index]) : input.ConsumeIntegral<TW_UINT16>();
+        const auto id = index < supported.size() ? static_cast<TW_UINT16>(supported[index])
+                                                 : input.ConsumeIntegral<TW_UINT16>();
         switch (input.ConsumeIntegralInRange(0, 8)) {
-            case 0: app.Ask(id, input.PickValueInArray(kAsking)); break;
-            case 1: app.Enable(); break;
-            case 2: TransferStrip(app, input); break;
-            case 3: TransferWhole(app, input); break;
-            case 4: AskExtendedInformation(app, input); break;
-            case 5: SendPlainRecord(app, input); break;
-            case 6: app.Call(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, nullptr); break;
-            default: SetCapability(app, id, input);
+        case 0: app.Ask(id, input.PickValueInArray(kAsking)); break;
+        case 1: app.Enable(); break;
+        case 2: TransferStrip(app, input); break;
+        case 3: TransferWhole(app, input); break;
+        case 4: AskExtendedInformation(app, input); break;
+        case 5: SendPlainRecord(app, input); break;
+        case 6: app.Call(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, nullptr); break;
+        default: SetCapability(app, id, input);
         }
     }
 

@@ -92,8 +92,9 @@ std::vector<std::string> FileNamesIn(const fs::path& folder) {
 ProgramResult RunProgram(std::string_view name, const std::string& arguments) {
     const std::string program =
         platform::NarrowFromPath(BinFolder() / platform::ProgramFileName(name));
-    // The redirections come first: Windows' shell strips the quotes of a line that begins with one.
-    const std::string command = ">program-output.txt 2>&1 \"" + program + "\" " + arguments;
+    // The cd does nothing, but Windows' shell strips the quotes of a line that begins with one.
+    const std::string command =
+        "cd . && \"" + program + "\" " + arguments + " >program-output.txt 2>&1";
     const bool succeeded = std::system(command.c_str()) == 0;
     return {succeeded, ReadText("program-output.txt")};
 }

@@ -12,12 +12,14 @@ protected:
 };
 
 sim::Image Thresholded(sim::Image image) {
-    for (std::uint8_t& pixel : image.pixels) pixel = pixel < 128 ? 0 : 255;
+    for (std::uint8_t& pixel : image.pixels)
+        pixel = pixel < 128 ? 0 : 255;
     return image;
 }
 
 sim::Image Original(int number, sim::Side side, TW_UINT16 pixelType) {
-    const sim::Image page = sim::SamplePage(number, side, pixelType == TWPT_RGB ? sim::View::Colour : sim::View::Grey);
+    const sim::Image page =
+        sim::SamplePage(number, side, pixelType == TWPT_RGB ? sim::View::Colour : sim::View::Grey);
     return pixelType == TWPT_BW ? Thresholded(page) : page;
 }
 
@@ -36,13 +38,18 @@ TEST_P(EveryWay, ADuplexBatchArrivesCompleteInOrderAndUprightByEachTransfer) {
         for (int i = 0; i < 6; ++i) {
             const auto& [info, image, codeline] = sides[i];
             EXPECT_EQ(codeline, i % 2 == 0 ? sim::SampleCodeline(1 + i / 2) : "");
-            EXPECT_EQ((std::vector{info.ImageWidth, info.ImageLength}), (std::vector{image.width, image.height}));
+            EXPECT_EQ((std::vector{info.ImageWidth, info.ImageLength}),
+                      (std::vector{image.width, image.height}));
         }
         const TW_IMAGEINFO& info = sides[0].info;
         const std::vector<int> layouts[] = {{1, 1, 1}, {1, 8, 8}, {3, 8, 24}};
-        EXPECT_EQ((std::vector<int>{info.SamplesPerPixel, info.BitsPerSample[info.SamplesPerPixel - 1], info.BitsPerPixel}), layouts[pixelType]);
+        EXPECT_EQ(
+            (std::vector<int>{info.SamplesPerPixel, info.BitsPerSample[info.SamplesPerPixel - 1],
+                              info.BitsPerPixel}),
+            layouts[pixelType]);
         EXPECT_EQ(info.PixelType, pixelType);
-        EXPECT_THAT((std::vector{ToDouble(info.XResolution), ToDouble(info.YResolution)}), ElementsAre(200, 200));
+        EXPECT_THAT((std::vector{ToDouble(info.XResolution), ToDouble(info.YResolution)}),
+                    ElementsAre(200, 200));
 
         EXPECT_LT(sim::Difference(sides[0].image, Original(1, sim::Side::Front, pixelType)), 4);
         EXPECT_LT(sim::Difference(sides[5].image, Original(3, sim::Side::Rear, pixelType)), 4);
@@ -50,18 +57,27 @@ TEST_P(EveryWay, ADuplexBatchArrivesCompleteInOrderAndUprightByEachTransfer) {
     EXPECT_EQ(reader.documentsHeld(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(, EveryWay, testing::Combine(testing::Values("DOV7206", "DOV8210"), testing::Values(TWPT_BW, TWPT_GRAY, TWPT_RGB)),
-                         [](const auto& way) { return std::get<0>(way.param) + "_" + std::to_string(std::get<1>(way.param)); });
+INSTANTIATE_TEST_SUITE_P(, EveryWay,
+                         testing::Combine(testing::Values("DOV7206", "DOV8210"),
+                                          testing::Values(TWPT_BW, TWPT_GRAY, TWPT_RGB)),
+                         [](const auto& way) {
+                             return std::get<0>(way.param) + "_" +
+                                    std::to_string(std::get<1>(way.param));
+                         });
 
 using Batch = OpenSource;
 
 TEST_F(Batch, ASlowDocumentIsNotOvertaken) {
     // The first cheque's codeline stays "not ready" until the second is read and freed.
-    constexpr int kDocumentCommand = 0x90, kFree = 0x20, kReadRegister = 0x92, kReadingState = 0x42, kCodelineState = 0x43;
+    constexpr int kDocumentCommand = 0x90, kFree = 0x20, kReadRegister = 0x92, kReadingState = 0x42,
+                  kCodelineState = 0x43;
     reader.setTap([&](const sim::Exchange& command, Bytes& reply) {
-        if (command.cmd != kReadRegister || command.arg != kCodelineState) return;
-        const bool isFirst = command.ext == reader.exchanges(kReadRegister, kReadingState).at(0).ext;
-        if (isFirst && reader.exchanges(kDocumentCommand, kFree).empty()) reply[4] = 1;
+        if (command.cmd != kReadRegister || command.arg != kCodelineState)
+            return;
+        const bool isFirst =
+            command.ext == reader.exchanges(kReadRegister, kReadingState).at(0).ext;
+        if (isFirst && reader.exchanges(kDocumentCommand, kFree).empty())
+            reply[4] = 1;
     });
     app.Choose(CAP_DUPLEXENABLED, 1);
     app.Choose(CCAP_ENABLE_MAGNETIC_CODELINE, CTW_E13B);
@@ -81,10 +97,8 @@ TEST_F(Batch, NoMoreDocumentsAreFedThanTheApplicationWillTake) {
         const char* pages;
         int left;
     } cases[] = {
-        {2, false, true, "1F 2F", 2},
-        {3, true, true, "1F 1R 2F", 2},
-        {2, true, true, "1F 1R", 3},
-        {-1, true, false, "1F 1R", 3},
+        {2, false, true, "1F 2F", 2},       {3, true, true, "1F 1R 2F", 2},
+        {2, true, true, "1F 1R", 3},        {-1, true, false, "1F 1R", 3},
         {9, false, true, "1F 2F 3F 4F", 0},
     };
     for (const auto& test : cases) {
@@ -101,7 +115,8 @@ TEST_F(Batch, NoMoreDocumentsAreFedThanTheApplicationWillTake) {
 TEST_F(Batch, TheFeederWaitsForASlowApplicationWhichMayGiveUp) {
     reader.loadSamples(8);
     Require(app.Enable());
-    ASSERT_TRUE(Eventually([&] { return reader.pocketed().size() >= 4 && reader.documentsHeld() == 0; }));
+    ASSERT_TRUE(
+        Eventually([&] { return reader.pocketed().size() >= 4 && reader.documentsHeld() == 0; }));
     EXPECT_EQ(app.Pending(MSG_RESET), 0);
     Require(app.Disable());
     app.Messages();
@@ -123,7 +138,9 @@ TEST_F(ReaderTest, TheExampleScansTheHopper) {
     SetEnvironment("DOV_SIM_RATE", "0");
     const ProgramResult result = RunProgram("dov_twain", "out");
     EXPECT_TRUE(result.succeeded) << result.output;
-    EXPECT_THAT(FileNamesIn("out"), ElementsAre("000001.front.jpg", "000001.rear.jpg", "000001.txt", "000002.front.jpg", "000002.rear.jpg", "000002.txt"));
+    EXPECT_THAT(FileNamesIn("out"),
+                ElementsAre("000001.front.jpg", "000001.rear.jpg", "000001.txt", "000002.front.jpg",
+                            "000002.rear.jpg", "000002.txt"));
     EXPECT_THAT(ReadText("out/000002.txt"), HasSubstr(sim::SampleCodeline(2)));
     EXPECT_THAT(ReadText("out/000002.rear.jpg"), testing::StartsWith("\xFF\xD8"));
 

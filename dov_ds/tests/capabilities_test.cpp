@@ -35,9 +35,11 @@ TEST_F(Capabilities, EverySupportedOneAnswersAndKeepsToItsMask) {
             EXPECT_EQ(app.Ask(id, MSG_RESET), Failure(TWCC_CAPBADOPERATION));
         }
     }
-    EXPECT_THAT(readOnly, ElementsAre(CAP_DEVICEONLINE, CAP_DUPLEX, CAP_FEEDERLOADED, CAP_PAPERDETECTABLE, CAP_SUPPORTEDCAPS,
-                                      CAP_UICONTROLLABLE, CCAP_MAGNETIC_CODELINE_SUPPORTED, CCAP_OPTICAL_CODELINE_SUPPORTED,
-                                      ICAP_MINIMUMHEIGHT, ICAP_MINIMUMWIDTH, ICAP_PHYSICALHEIGHT, ICAP_PHYSICALWIDTH));
+    EXPECT_THAT(readOnly,
+                ElementsAre(CAP_DEVICEONLINE, CAP_DUPLEX, CAP_FEEDERLOADED, CAP_PAPERDETECTABLE,
+                            CAP_SUPPORTEDCAPS, CAP_UICONTROLLABLE, CCAP_MAGNETIC_CODELINE_SUPPORTED,
+                            CCAP_OPTICAL_CODELINE_SUPPORTED, ICAP_MINIMUMHEIGHT, ICAP_MINIMUMWIDTH,
+                            ICAP_PHYSICALHEIGHT, ICAP_PHYSICALWIDTH));
 
     EXPECT_EQ(app.Get(ICAP_BARCODETIMEOUT, MSG_QUERYSUPPORT), One(TWTY_INT32, 0));
     EXPECT_EQ(app.Ask(ICAP_BARCODETIMEOUT, MSG_GET), Failure(TWCC_CAPUNSUPPORTED));
@@ -66,7 +68,8 @@ TEST_F(Capabilities, EachFamilyAnswersInItsOwnContainer) {
         {CCAP_ENABLE_OPTICAL_CODELINE, MSG_GETDEFAULT, One(TWTY_INT16, -1)},
         {CCAP_FRAME_OPTICAL_CODELINE, MSG_GET, Array(TWTY_FRAME, {0, 0, 0, 0})},
     };
-    for (const auto& test : cases) EXPECT_EQ(app.Get(test.id, test.msg), test.answer) << test.id;
+    for (const auto& test : cases)
+        EXPECT_EQ(app.Get(test.id, test.msg), test.answer) << test.id;
     EXPECT_EQ(app.Ask(CAP_SUPPORTEDCAPS, MSG_GETDEFAULT), Failure(TWCC_OPERATIONERROR));
 }
 
@@ -90,10 +93,13 @@ TEST_F(Capabilities, AValueIsStoredOrAdjusted) {
         {ICAP_XRESOLUTION, One(TWTY_FIX32, 250), kAdjusted, One(TWTY_FIX32, 300)},
         {ICAP_XRESOLUTION, One(TWTY_FIX32, -32768), kAdjusted, One(TWTY_FIX32, 100)},
         {ICAP_XRESOLUTION, One(TWTY_FIX32, 200)},
-        {CAP_DEVICEEVENT, Array(TWTY_UINT16, {TWDE_PAPERJAM, TWDE_CHECKBATTERY, TWDE_LAMPFAILURE, TWDE_DEVICEOFFLINE}), kAdjusted,
-         Array(TWTY_UINT16, {TWDE_PAPERJAM, TWDE_DEVICEOFFLINE})},
+        {CAP_DEVICEEVENT,
+         Array(TWTY_UINT16,
+               {TWDE_PAPERJAM, TWDE_CHECKBATTERY, TWDE_LAMPFAILURE, TWDE_DEVICEOFFLINE}),
+         kAdjusted, Array(TWTY_UINT16, {TWDE_PAPERJAM, TWDE_DEVICEOFFLINE})},
         {CAP_DEVICEEVENT, Array(TWTY_UINT16, {})},
-        {CCAP_ENABLE_OPTICAL_CODELINE, One(TWTY_INT16, CTW_OCRB), kSuccess, Array(TWTY_INT16, {CTW_OCRB})},
+        {CCAP_ENABLE_OPTICAL_CODELINE, One(TWTY_INT16, CTW_OCRB), kSuccess,
+         Array(TWTY_INT16, {CTW_OCRB})},
     };
     for (const auto& test : cases) {
         EXPECT_EQ(app.Set(test.id, test.asked), test.outcome) << test.asked;
@@ -126,7 +132,8 @@ TEST_F(Capabilities, WhatIsRefusedChangesNothing) {
         EXPECT_EQ(app.Get(id), before) << id << ": " << value;
     }
     TW_CAPABILITY noContainer{ICAP_PIXELTYPE, TWON_ONEVALUE, nullptr};
-    EXPECT_EQ(app.Call(DG_CONTROL, DAT_CAPABILITY, MSG_SET, &noContainer), Failure(TWCC_OPERATIONERROR));
+    EXPECT_EQ(app.Call(DG_CONTROL, DAT_CAPABILITY, MSG_SET, &noContainer),
+              Failure(TWCC_OPERATIONERROR));
 }
 
 TEST_F(Capabilities, ANarrowedListKeepsItsDefaultUntilItIsReset) {
@@ -148,7 +155,8 @@ TEST_F(Capabilities, BitDepthFollowsPixelTypeAndCompressionFollowsTransfer) {
 
     app.Choose(ICAP_COMPRESSION, TWCP_GROUP4);
     app.Choose(ICAP_XFERMECH, TWSX_FILE);
-    EXPECT_EQ(app.Get(ICAP_COMPRESSION), List(TWTY_UINT16, {TWCP_NONE, TWCP_JPEG, TWCP_GROUP31D, TWCP_GROUP4}, 3));
+    EXPECT_EQ(app.Get(ICAP_COMPRESSION),
+              List(TWTY_UINT16, {TWCP_NONE, TWCP_JPEG, TWCP_GROUP31D, TWCP_GROUP4}, 3));
     app.Choose(ICAP_XFERMECH, TWSX_MEMORY);
     EXPECT_EQ(app.Get(ICAP_COMPRESSION), List(TWTY_UINT16, {TWCP_NONE}, 0));
 }
@@ -157,8 +165,10 @@ TEST_F(Capabilities, LengthsAndResolutionsFollowTheUnitAndComeBackExactly) {
     Require(app.Set(CCAP_FRAME_OPTICAL_CODELINE, Array(TWTY_FRAME, {5, 1, 0, 0.5})));
     app.Choose(ICAP_UNITS, TWUN_CENTIMETERS);
     const auto near = [](double value) { return DoubleNear(value, kStep); };
-    EXPECT_THAT(app.Get(ICAP_XRESOLUTION).numbers, ElementsAre(near(100 / 2.54), near(200 / 2.54), near(300 / 2.54)));
-    EXPECT_THAT(app.Get(CCAP_FRAME_OPTICAL_CODELINE).numbers, ElementsAre(near(12.7), near(2.54), 0, near(1.27)));
+    EXPECT_THAT(app.Get(ICAP_XRESOLUTION).numbers,
+                ElementsAre(near(100 / 2.54), near(200 / 2.54), near(300 / 2.54)));
+    EXPECT_THAT(app.Get(CCAP_FRAME_OPTICAL_CODELINE).numbers,
+                ElementsAre(near(12.7), near(2.54), 0, near(1.27)));
     EXPECT_EQ(app.Get(ICAP_PHYSICALWIDTH, MSG_GETDEFAULT), One(TWTY_FIX32, 21));
     EXPECT_EQ(app.Set(ICAP_FRAMES, Frame({0, 0, 21, 29})), kSuccess);
     // 32767 inches do not fit a TW_FIX32 in centimetres; the limit must not wrap round.

@@ -12,15 +12,22 @@ using testing::StartsWith;
 
 const ExtInfo kNotAvailable{TWRC_DATANOTAVAILABLE};
 
-ExtInfo Number(double number) { return {.number = number}; }
-ExtInfo Words(std::string text) { return {.text = std::move(text)}; }
+ExtInfo Number(double number) {
+    return {.number = number};
+}
+ExtInfo Words(std::string text) {
+    return {.text = std::move(text)};
+}
 
-double Mean(const sim::Image& image) { return std::accumulate(image.pixels.begin(), image.pixels.end(), 0.0) / image.pixels.size(); }
+double Mean(const sim::Image& image) {
+    return std::accumulate(image.pixels.begin(), image.pixels.end(), 0.0) / image.pixels.size();
+}
 
 sim::Image TurnedClockwise(const sim::Image& image) {
     sim::Image turned{.width = image.height, .height = image.width};
     for (int y = 0; y < turned.height; ++y) {
-        for (int x = 0; x < turned.width; ++x) turned.pixels.push_back(image.at(y, image.height - 1 - x));
+        for (int x = 0; x < turned.width; ++x)
+            turned.pixels.push_back(image.at(y, image.height - 1 - x));
     }
     return turned;
 }
@@ -108,7 +115,8 @@ TEST_F(OneImage, MemoryStripsHoldWholeRowsAndContinue) {
     EXPECT_EQ(strip(TWMF_POINTER, row - 1), std::tuple(kSuccess, 0, 0));
     EXPECT_EQ(strip(TWMF_HANDLE, 31 * row - 1), std::tuple(kSuccess, 0, 30));
     EXPECT_EQ(app.Call(DG_IMAGE, DAT_IMAGEINFO, MSG_GET, &info), Failure(TWCC_SEQERROR));
-    EXPECT_EQ(strip(TWMF_POINTER, row * info.ImageLength), std::tuple(kTransferDone, 30, info.ImageLength - 30));
+    EXPECT_EQ(strip(TWMF_POINTER, row * info.ImageLength),
+              std::tuple(kTransferDone, 30, info.ImageLength - 30));
 }
 
 TEST_F(OneImage, AFileThatCannotBeWrittenCanBeAskedForAgain) {
@@ -140,23 +148,33 @@ TEST_F(OneImage, ExtendedInformationDescribesEachSide) {
     Require(app.Enable());
     TransferFront({.number = 1, .magnetic = "C12?45"});
 
-    const std::vector<TW_UINT16> items{TWEI_DOCUMENTNUMBER, TWEI_PAGENUMBER, TWEI_CAMERA, CTWEI_MAGNETIC_CODELINE,
-                                       CTWEI_MAGNETIC_CODELINE_FONT, CTWEI_MAGNETIC_CODELINE_LENGTH};
-    EXPECT_THAT(GetExtInfo(app, items), ElementsAre(Number(2), Number(1), Words("TOP"), Words("12?45"), Number(CTW_CMC7), Number(5)));
-    EXPECT_THAT(GetExtInfo(app, {CTWEI_MAGNETIC_CODELINE, 0x8009, CTWEI_MAGNETIC_CODELINE, TWEI_BARCODETEXT, CTWEI_OPTICAL_CODELINE, TWEI_FRAME}),
-                ElementsAre(Words("12?45"), ExtInfo{TWRC_INFONOTSUPPORTED}, kNotAvailable, kNotAvailable, kNotAvailable, Number(8 + 17545 / 65536.0)));
+    const std::vector<TW_UINT16> items{TWEI_DOCUMENTNUMBER,
+                                       TWEI_PAGENUMBER,
+                                       TWEI_CAMERA,
+                                       CTWEI_MAGNETIC_CODELINE,
+                                       CTWEI_MAGNETIC_CODELINE_FONT,
+                                       CTWEI_MAGNETIC_CODELINE_LENGTH};
+    EXPECT_THAT(GetExtInfo(app, items), ElementsAre(Number(2), Number(1), Words("TOP"),
+                                                    Words("12?45"), Number(CTW_CMC7), Number(5)));
+    EXPECT_THAT(GetExtInfo(app, {CTWEI_MAGNETIC_CODELINE, 0x8009, CTWEI_MAGNETIC_CODELINE,
+                                 TWEI_BARCODETEXT, CTWEI_OPTICAL_CODELINE, TWEI_FRAME}),
+                ElementsAre(Words("12?45"), ExtInfo{TWRC_INFONOTSUPPORTED}, kNotAvailable,
+                            kNotAvailable, kNotAvailable, Number(8 + 17545 / 65536.0)));
 
     app.Pending(MSG_ENDXFER);
     Require(TransferNatively(), kTransferDone);
-    EXPECT_THAT(GetExtInfo(app, items), ElementsAre(Number(2), Number(2), Words("BOTTOM"), kNotAvailable, kNotAvailable, kNotAvailable));
+    EXPECT_THAT(GetExtInfo(app, items), ElementsAre(Number(2), Number(2), Words("BOTTOM"),
+                                                    kNotAvailable, kNotAvailable, kNotAvailable));
 }
 
-const std::vector<TW_UINT16> kOpticalItems{CTWEI_OPTICAL_CODELINE, CTWEI_OPTICAL_CODELINE_FONT, CTWEI_OPTICAL_CODELINE_LEFT, CTWEI_OPTICAL_CODELINE_TOP};
+const std::vector<TW_UINT16> kOpticalItems{CTWEI_OPTICAL_CODELINE, CTWEI_OPTICAL_CODELINE_FONT,
+                                           CTWEI_OPTICAL_CODELINE_LEFT, CTWEI_OPTICAL_CODELINE_TOP};
 
 TEST_F(OneImage, TheReaderReadsAnOpticalCodelineItself) {
     app.Choose(CCAP_ENABLE_OPTICAL_CODELINE, CTW_OCRB);
     TransferFront({.number = 1, .optical = "b0123456"});
-    EXPECT_THAT(GetExtInfo(app, kOpticalItems), ElementsAre(Words("0123456"), Number(CTW_OCRB), kNotAvailable, kNotAvailable));
+    EXPECT_THAT(GetExtInfo(app, kOpticalItems),
+                ElementsAre(Words("0123456"), Number(CTW_OCRB), kNotAvailable, kNotAvailable));
 }
 
 TEST_F(A4Image, TheHostReadsAnOpticalCodelineInItsFrame) {
@@ -164,7 +182,8 @@ TEST_F(A4Image, TheHostReadsAnOpticalCodelineInItsFrame) {
     const sim::Frame line = sim::SampleCodelineFrame();
     const auto cm = [](int dots) { return dots / 200.0 * 2.54; };
     const double left = cm(1400 - line.x), top = cm(640 - line.y);
-    const CapValue around = Frame({left + 0.3, top + 0.3, left - cm(line.width) - 0.3, top - cm(line.height) - 0.2});
+    const CapValue around =
+        Frame({left + 0.3, top + 0.3, left - cm(line.width) - 0.3, top - cm(line.height) - 0.2});
 
     app.Choose(ICAP_UNITS, TWUN_CENTIMETERS);
     app.Choose(CCAP_ENABLE_OPTICAL_CODELINE, CTW_E13B);
@@ -174,7 +193,8 @@ TEST_F(A4Image, TheHostReadsAnOpticalCodelineInItsFrame) {
         Require(app.Set(CCAP_FRAME_OPTICAL_CODELINE, frames));
         TransferFront(sim::SampleSheet(7));
         EXPECT_THAT(GetExtInfo(app, kOpticalItems),
-                    ElementsAre(Words(sim::SampleCodeline(7)), Number(CTW_E13B), Field(&ExtInfo::number, DoubleNear(left, 0.5)),
+                    ElementsAre(Words(sim::SampleCodeline(7)), Number(CTW_E13B),
+                                Field(&ExtInfo::number, DoubleNear(left, 0.5)),
                                 Field(&ExtInfo::number, DoubleNear(top, 0.5))));
     }
 

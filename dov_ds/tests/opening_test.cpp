@@ -11,15 +11,18 @@ TEST_F(Opening, TheSourceNamesItselfAndServesOneApplication) {
     TW_IDENTITY source{};
     Require(app.Call(DG_CONTROL, DAT_IDENTITY, MSG_GET, &source));
     EXPECT_STREQ(source.ProductName, "QO DOV scanner");
-    EXPECT_EQ(source.Version.Info, "QO DOV Twain ver. " + std::to_string(source.Version.MajorNum) + "." + std::to_string(source.Version.MinorNum));
+    EXPECT_EQ(source.Version.Info, "QO DOV Twain ver. " + std::to_string(source.Version.MajorNum) +
+                                       "." + std::to_string(source.Version.MinorNum));
     EXPECT_NE(source.Version.MajorNum, 0);
 
     Require(app.Open());
     TW_IDENTITY other = app.identity();
-    EXPECT_EQ(app.sourceEntry()(&other, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &source), TWRC_FAILURE);
+    EXPECT_EQ(app.sourceEntry()(&other, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &source),
+              TWRC_FAILURE);
     EXPECT_EQ(app.Status(), TWCC_SEQERROR);
     other.Id += 1;
-    EXPECT_EQ(app.sourceEntry()(&other, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &source), TWRC_FAILURE);
+    EXPECT_EQ(app.sourceEntry()(&other, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &source),
+              TWRC_FAILURE);
     EXPECT_EQ(app.Status(), TWCC_MAXCONNECTIONS);
     EXPECT_EQ(app.Status(), TWCC_SUCCESS);
 }
@@ -28,11 +31,13 @@ TEST_F(Opening, SetsTheReaderUpAndReleasesItsLibraries) {
     TwainApplication app;
     Require(app.Open());
     std::vector<int> resets;
-    for (const sim::Exchange& control : reader.exchanges(0x80)) resets.push_back(control.arg);
+    for (const sim::Exchange& control : reader.exchanges(0x80))
+        resets.push_back(control.arg);
     ASSERT_GE(resets.size(), 4U);
     EXPECT_THAT(std::vector(resets.end() - 4, resets.end()), ElementsAre(0x11, 0x20, 0x30, 0x70));
     const Bytes general = reader.registerBytes(0x80);
-    EXPECT_THAT((std::vector{general[0], general[1], general[3], general[8]}), ElementsAre(1, 1, 6, 1));
+    EXPECT_THAT((std::vector{general[0], general[1], general[3], general[8]}),
+                ElementsAre(1, 1, 6, 1));
 
     Require(app.Close());
     EXPECT_EQ(reader.exchanges(0x80, 0x20).size(), 2U);
@@ -46,7 +51,8 @@ TEST_F(Opening, EachOneStartsInInchesAndWithTheModelsValues) {
         Require(app.Open());
         EXPECT_EQ(app.Get(ICAP_XRESOLUTION), List(TWTY_FIX32, {100, 200}, 1, 1));
         EXPECT_EQ(app.Get(ICAP_XRESOLUTION, MSG_RESET), One(TWTY_FIX32, 200));
-        EXPECT_EQ(app.Set(ICAP_XRESOLUTION, List(TWTY_FIX32, {200, 300}, 0)), Failure(TWCC_BADVALUE));
+        EXPECT_EQ(app.Set(ICAP_XRESOLUTION, List(TWTY_FIX32, {200, 300}, 0)),
+                  Failure(TWCC_BADVALUE));
         EXPECT_NEAR(app.Current(ICAP_PHYSICALWIDTH), 24 / 2.54, 1e-4);
         EXPECT_NEAR(app.Get(ICAP_FRAMES, MSG_GETDEFAULT).numbers.at(2), 21 / 2.54, 1e-4);
         EXPECT_EQ(app.Current(CAP_FEEDERORDER), TWFO_FIRSTPAGEFIRST);
@@ -58,7 +64,8 @@ TEST_F(Opening, EachOneStartsInInchesAndWithTheModelsValues) {
 
 TEST_F(Opening, AnUnknownModelIsRefusedAndSoIsASecondOne) {
     TwainApplication app;
-    for (const auto& [model, online] : {std::pair{"DOV7200", 0}, {"DOV8210", 1}, {"DOV7206", 0}, {"DOV8210", 1}}) {
+    for (const auto& [model, online] :
+         {std::pair{"DOV7200", 0}, {"DOV8210", 1}, {"DOV7206", 0}, {"DOV8210", 1}}) {
         reader = sim::AttachOnly({.model = model});
         Require(app.Open());
         EXPECT_EQ(app.Current(CAP_DEVICEONLINE), online) << model;
@@ -75,7 +82,8 @@ TEST_F(Opening, AReaderMayComeLateAndGoAway) {
     EXPECT_EQ(app.Current(CAP_FEEDERLOADED), 0);
     EXPECT_EQ(app.Enable(), kSuccess);
     EXPECT_THAT(app.Messages(), ElementsAre(MSG_XFERREADY));
-    EXPECT_EQ(app.Call(DG_IMAGE, DAT_IMAGEFILEXFER, MSG_GET, nullptr), Failure(TWCC_OPERATIONERROR));
+    EXPECT_EQ(app.Call(DG_IMAGE, DAT_IMAGEFILEXFER, MSG_GET, nullptr),
+              Failure(TWCC_OPERATIONERROR));
     app.Abandon();
 
     for (int number = 1; number <= 2; ++number) {

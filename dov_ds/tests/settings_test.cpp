@@ -39,14 +39,17 @@ TEST_F(Settings, GiveStartValuesInInchesWhateverUnitTheyChoose) {
         {CAP_DEVICEEVENT, Array(TWTY_UINT16, {TWDE_PAPERJAM, TWDE_DEVICEOFFLINE})},
         {CCAP_FRAME_OPTICAL_CODELINE, Array(TWTY_FRAME, {1, 2, 3, 4, 5, 6, 7, 8})},
     };
-    for (const auto& [id, value] : expected) EXPECT_EQ(app.Get(id, MSG_GETCURRENT), value) << id;
+    for (const auto& [id, value] : expected)
+        EXPECT_EQ(app.Get(id, MSG_GETCURRENT), value) << id;
 }
 
 TEST_F(Settings, AStartValueThatIsRefusedFailsTheOpening) {
     TwainApplication app("[CAPS]");
-    for (const std::string line : {"ICAP_PIXELTYPE=0", "CAP_AUTOFEED=false", "ICAP_JPEGQUALITY=101", "ICAP_JPEGQUALITY=65596",
-                                   "ICAP_JPEGQUALITY=high", "ICAP_THRESHOLD=nan", "ICAP_COMPRESSION=TWCP_LZW",
-                                   "CAP_DEVICEEVENT=TWDE_PAPERJAM,BOGUS", "ICAP_FRAMES={0, 0, 8}", "CCAP_FRAME_OPTICAL_CODELINE=1 2 3 4 5"}) {
+    for (const std::string line :
+         {"ICAP_PIXELTYPE=0", "CAP_AUTOFEED=false", "ICAP_JPEGQUALITY=101",
+          "ICAP_JPEGQUALITY=65596", "ICAP_JPEGQUALITY=high", "ICAP_THRESHOLD=nan",
+          "ICAP_COMPRESSION=TWCP_LZW", "CAP_DEVICEEVENT=TWDE_PAPERJAM,BOGUS",
+          "ICAP_FRAMES={0, 0, 8}", "CCAP_FRAME_OPTICAL_CODELINE=1 2 3 4 5"}) {
         WriteText("source/dov_ds.ini", "[CAPS]\n" + line);
         ASSERT_EQ(app.Open(), Failure(TWCC_OPERATIONERROR)) << line;
     }
@@ -73,8 +76,10 @@ std::string LogWithoutNumbers() {
     std::string log;
     std::istringstream lines(ReadText("dov_ds.log"));
     for (std::string line; std::getline(lines, line); log += line + '\n') {
-        if (line.find(" ORIG: ") != std::string::npos) line.replace(0, std::size("00:00:00.000") - 1, "#");
-        if (const auto at = line.find("@ line "); at != std::string::npos) line.replace(at + 7, 6, "#");
+        if (line.find(" ORIG: ") != std::string::npos)
+            line.replace(0, std::size("00:00:00.000") - 1, "#");
+        if (const auto at = line.find("@ line "); at != std::string::npos)
+            line.replace(at + 7, 6, "#");
     }
     return log;
 }
@@ -93,15 +98,21 @@ TEST_F(Settings, TheLogShowsEachTripletWithItsValuesAndFailures) {
 
     const std::string log = LogWithoutNumbers();
     EXPECT_THAT(log, StartsWith("\r\n--- LOG STARTED ON 2"));
-    EXPECT_THAT(log, HasSubstr("*** EXCEPT: EXGEN_DEVERR(0xcb)               @ line # in .\\ScanMachineDov.cpp ***\r\n"));
-    EXPECT_THAT(log, HasSubstr("#  ORIG: Tests            DG: DG_CONTROL DAT: DAT_CAPABILITY       MSG: MSG_GET         \r\n"
-                               "VALS (FIX32): 100.000000, 200.000000, 300.000000, CURR: 300.000000\r\n"
-                               "CAP: ICAP_XRESOLUTION CONT: TWON_ENUMERATION\r\n"
-                               "TWRC: TWRC_SUCCESS     STAT: OPEN_4          \r\n\r\n"));
-    EXPECT_THAT(log, HasSubstr("*** EXCEPT: EXDEVCAP_CAPUNSUPPORTED          @ line # in .\\DevCaps.cpp ***\r\n"
-                               "*** TWCC  : TWCC_CAPUNSUPPORTED              @ line # in .\\DataSource.cpp ***\r\n"
-                               "CAP: 0x9001           CONT: TWON_ONEVALUE   \r\n"
-                               "TWRC: TWRC_FAILURE "));
+    EXPECT_THAT(log, HasSubstr("*** EXCEPT: EXGEN_DEVERR(0xcb)               @ line # in "
+                               ".\\ScanMachineDov.cpp ***\r\n"));
+    EXPECT_THAT(log,
+                HasSubstr("#  ORIG: Tests            DG: DG_CONTROL DAT: DAT_CAPABILITY       MSG: "
+                          "MSG_GET         \r\n"
+                          "VALS (FIX32): 100.000000, 200.000000, 300.000000, CURR: 300.000000\r\n"
+                          "CAP: ICAP_XRESOLUTION CONT: TWON_ENUMERATION\r\n"
+                          "TWRC: TWRC_SUCCESS     STAT: OPEN_4          \r\n\r\n"));
+    EXPECT_THAT(
+        log,
+        HasSubstr(
+            "*** EXCEPT: EXDEVCAP_CAPUNSUPPORTED          @ line # in .\\DevCaps.cpp ***\r\n"
+            "*** TWCC  : TWCC_CAPUNSUPPORTED              @ line # in .\\DataSource.cpp ***\r\n"
+            "CAP: 0x9001           CONT: TWON_ONEVALUE   \r\n"
+            "TWRC: TWRC_FAILURE "));
     EXPECT_THAT(log, HasSubstr("VALS (UINT16/BOOL): 7, 13,\r\n"));
     EXPECT_THAT(log, HasSubstr("VALS (FRAME): (0.000000, 0.000000)->(0.000000, 0.000000),\r\n"));
     EXPECT_THAT(log, HasSubstr("VAL (INT16): -1\r\n"));

@@ -32,7 +32,9 @@ protected:
 /// The source, open, with a reader whose hopper is empty.
 class OpenSource : public ReaderTest {
 protected:
-    explicit OpenSource(const sim::Config& config = {}) : ReaderTest(config) { Require(app.Open()); }
+    explicit OpenSource(const sim::Config& config = {}) : ReaderTest(config) {
+        Require(app.Open());
+    }
 
     Outcome TransferNatively() {
         TW_HANDLE handle = nullptr;
@@ -51,7 +53,8 @@ template <class Condition>
     using namespace std::chrono_literals;
     const auto limit = std::chrono::steady_clock::now() + 120s;
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > limit) return false;
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
         std::this_thread::sleep_for(5ms);
     }
     return true;

@@ -47,8 +47,12 @@ TEST_F(States, EachTripletIsServedInItsStatesOnly) {
             app.sourceEntry()(&app.identity(), triplet.dg, triplet.dat, triplet.msg, &zeros);
             return app.Status() == TWCC_SEQERROR;
         };
-        for (const auto& t : triplets) EXPECT_EQ(isOutOfSequence(t), state < t.first || state > t.last) << state << ": " << t.dat << '/' << t.msg;
-        for (const auto& t : steps) EXPECT_TRUE((state >= t.first && state <= t.last) || isOutOfSequence(t)) << state << ": " << t.dat << '/' << t.msg;
+        for (const auto& t : triplets)
+            EXPECT_EQ(isOutOfSequence(t), state < t.first || state > t.last)
+                << state << ": " << t.dat << '/' << t.msg;
+        for (const auto& t : steps)
+            EXPECT_TRUE((state >= t.first && state <= t.last) || isOutOfSequence(t))
+                << state << ": " << t.dat << '/' << t.msg;
     };
 
     reader.loadSamples(1);
@@ -75,7 +79,8 @@ TEST_F(States, UnknownTripletsAndMissingRecordsAreRefused) {
     EXPECT_EQ(call(DG_AUDIO, DAT_AUDIOINFO, MSG_GET, &record), Failure(TWCC_BADPROTOCOL));
     EXPECT_EQ(call(DG_IMAGE, DAT_JPEGCOMPRESSION, MSG_GET, &record), Failure(TWCC_BADPROTOCOL));
     EXPECT_EQ(call(DG_CONTROL, DAT_CAPABILITY, MSG_GETFIRST, &record), Failure(TWCC_BADPROTOCOL));
-    EXPECT_EQ(call(DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDSUIONLY, &record), Failure(TWCC_BADPROTOCOL));
+    EXPECT_EQ(call(DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDSUIONLY, &record),
+              Failure(TWCC_BADPROTOCOL));
     EXPECT_EQ(call(DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, nullptr), Failure(TWCC_BADVALUE));
     EXPECT_EQ(call(DG_CONTROL, DAT_SETUPFILEXFER, MSG_RESET, nullptr), Failure(TWCC_BADVALUE));
     EXPECT_EQ(call(DG_CONTROL, DAT_CAPABILITY, MSG_GET, nullptr), Failure(TWCC_OPERATIONERROR));
@@ -119,7 +124,8 @@ TEST_F(States, TheLayoutIsTheFrameCapabilityAndTheNumbers) {
 
     const auto ask = [&](TW_UINT16 msg) {
         Require(app.Call(DG_IMAGE, DAT_IMAGELAYOUT, msg, &layout));
-        return std::vector<TW_UINT32>{static_cast<TW_UINT32>(layout.Frame.Right.Whole), layout.DocumentNumber, layout.PageNumber, layout.FrameNumber};
+        return std::vector<TW_UINT32>{static_cast<TW_UINT32>(layout.Frame.Right.Whole),
+                                      layout.DocumentNumber, layout.PageNumber, layout.FrameNumber};
     };
     EXPECT_THAT(ask(MSG_GETDEFAULT), ElementsAre(8, 1, 1, 1));
     for (const int document : {40, 41}) {

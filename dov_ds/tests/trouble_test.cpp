@@ -51,7 +51,8 @@ TEST_F(Trouble, SixteenJamsAreKeptAsDeviceEvents) {
     }
     for (int jam = 1; jam <= 17; ++jam) {
         TW_DEVICEEVENT event{};
-        EXPECT_EQ(app.Call(DG_CONTROL, DAT_DEVICEEVENT, MSG_GET, &event), jam <= 16 ? kSuccess : Failure(TWCC_SEQERROR));
+        EXPECT_EQ(app.Call(DG_CONTROL, DAT_DEVICEEVENT, MSG_GET, &event),
+                  jam <= 16 ? kSuccess : Failure(TWCC_SEQERROR));
         EXPECT_EQ(+event.Event, jam <= 16 ? TWDE_PAPERJAM : 0U);
     }
 }
@@ -59,7 +60,8 @@ TEST_F(Trouble, SixteenJamsAreKeptAsDeviceEvents) {
 TEST_F(Trouble, ImagesAlreadyReadSurviveAnUnpluggedReader) {
     reader.loadSamples(6);
     Require(app.Enable());
-    ASSERT_TRUE(Eventually([&] { return reader.pocketed().size() >= 4 && reader.documentsHeld() == 0; }));
+    ASSERT_TRUE(
+        Eventually([&] { return reader.pocketed().size() >= 4 && reader.documentsHeld() == 0; }));
     reader.unplug();
     // Asking must not close the reader under the workers.
     EXPECT_EQ(app.Current(CAP_DEVICEONLINE), 0);

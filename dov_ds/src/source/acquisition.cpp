@@ -25,7 +25,8 @@ TW_UINT16 CDataSource::EnableDS(const Call& call) {
             open_->dialog->Show();
         }
     } catch (...) {
-        if (open_) DisableDS(call);
+        if (open_)
+            DisableDS(call);
         throw;
     }
     return TWRC_SUCCESS;

@@ -24,15 +24,26 @@ struct CapValue {
 
 std::ostream& operator<<(std::ostream& out, const CapValue& value);
 
-inline CapValue One(TW_UINT16 type, double number) { return {TWON_ONEVALUE, type, {number}}; }
-inline CapValue Text(std::string text) { return {.type = TWTY_STR255, .text = std::move(text)}; }
-inline CapValue Frame(std::vector<double> edges) { return {TWON_ONEVALUE, TWTY_FRAME, std::move(edges)}; }
-inline CapValue Array(TW_UINT16 type, std::vector<double> numbers) { return {TWON_ARRAY, type, std::move(numbers)}; }
-inline CapValue List(TW_UINT16 type, std::vector<double> numbers, TW_UINT32 current, TW_UINT32 byDefault = 0) {
+inline CapValue One(TW_UINT16 type, double number) {
+    return {TWON_ONEVALUE, type, {number}};
+}
+inline CapValue Text(std::string text) {
+    return {.type = TWTY_STR255, .text = std::move(text)};
+}
+inline CapValue Frame(std::vector<double> edges) {
+    return {TWON_ONEVALUE, TWTY_FRAME, std::move(edges)};
+}
+inline CapValue Array(TW_UINT16 type, std::vector<double> numbers) {
+    return {TWON_ARRAY, type, std::move(numbers)};
+}
+inline CapValue List(TW_UINT16 type, std::vector<double> numbers, TW_UINT32 current,
+                     TW_UINT32 byDefault = 0) {
     return {TWON_ENUMERATION, type, std::move(numbers), current, byDefault};
 }
 
-inline double ToDouble(TW_FIX32 value) { return value.Whole + value.Frac / 65536.0; }
+inline double ToDouble(TW_FIX32 value) {
+    return value.Whole + value.Frac / 65536.0;
+}
 
 platform::GlobalBlock Pack(const CapValue& value);
 

@@ -34,12 +34,14 @@ struct ScannedSide {
 ScannedSide Transfer(TwainApplication& application, TW_UINT16 mechanism = TWSX_MEMORY);
 
 /// From state 6 to state 5.
-void TransferEach(TwainApplication& application, TW_UINT16 mechanism, const std::function<void(ScannedSide)>& take);
+void TransferEach(TwainApplication& application, TW_UINT16 mechanism,
+                  const std::function<void(ScannedSide)>& take);
 
 /// From state 4 to state 4, without the dialog.
 std::vector<ScannedSide> Scan(TwainApplication& application, TW_UINT16 mechanism = TWSX_MEMORY);
 
-/// Which sample pages the sides show, such as "1F 1R 2F 2R"; "?" for one that is none, or not upright.
+/// Which sample pages the sides show, such as "1F 1R 2F 2R"; "?" for one that is none, or not
+/// upright.
 std::string PagesOf(const std::vector<ScannedSide>& sides);
 
 } // namespace dov::test

@@ -11,8 +11,10 @@ namespace {
 constexpr const char* kSource = "dov_ds.ds";
 
 platform::Module LoadSource(const std::string& settings) {
-    if (settings.empty()) return platform::Module::Load(BinFolder() / kSource);
-    if (!std::filesystem::exists("source")) Install("source", {kSource});
+    if (settings.empty())
+        return platform::Module::Load(BinFolder() / kSource);
+    if (!std::filesystem::exists("source"))
+        Install("source", {kSource});
     WriteText("source/dov_ds.ini", settings);
     return platform::Module::Load(std::filesystem::absolute("source") / kSource);
 }
@@ -24,14 +26,17 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
 }
 
 void Require(const Outcome& outcome, const Outcome& wanted, int line, const char* file) {
-    if (outcome == wanted) return;
+    if (outcome == wanted)
+        return;
     std::ostringstream text;
     text << file << ':' << line << ": " << outcome;
     throw std::runtime_error(text.str());
 }
 
-TwainApplication::TwainApplication(const std::string& settings, const std::string& productFamily) : source_(LoadSource(settings)) {
-    if (!source_ || managerEntry_ == nullptr) throw std::runtime_error("no source or no source manager");
+TwainApplication::TwainApplication(const std::string& settings, const std::string& productFamily)
+    : source_(LoadSource(settings)) {
+    if (!source_ || managerEntry_ == nullptr)
+        throw std::runtime_error("no source or no source manager");
     productFamily.copy(identity_.ProductFamily, sizeof identity_.ProductFamily);
     Require(ToManager(DAT_PARENT, MSG_OPENDSM, &parent_));
 }
@@ -46,10 +51,12 @@ TwainApplication::~TwainApplication() {
 
 Outcome TwainApplication::ToManager(TW_UINT16 dat, TW_UINT16 msg, void* data) {
     const TW_UINT16 code = managerEntry_(&identity_, nullptr, DG_CONTROL, dat, msg, data);
-    if (code != TWRC_FAILURE) return {code};
+    if (code != TWRC_FAILURE)
+        return {code};
     // One manager leaves the condition with the source, another fetches it.
     TW_STATUS status{Status()};
-    if (status.ConditionCode == TWCC_SUCCESS) managerEntry_(&identity_, nullptr, DG_CONTROL, DAT_STATUS, MSG_GET, &status);
+    if (status.ConditionCode == TWCC_SUCCESS)
+        managerEntry_(&identity_, nullptr, DG_CONTROL, DAT_STATUS, MSG_GET, &status);
     return {code, status.ConditionCode};
 }
 
@@ -76,12 +83,14 @@ void TwainApplication::Abandon() {
 }
 
 TW_UINT16 TwainApplication::Send(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, void* data) {
-    return isOpen_ ? managerEntry_(&identity_, &sourceIdentity_, dg, dat, msg, data) : sourceEntry()(&identity_, dg, dat, msg, data);
+    return isOpen_ ? managerEntry_(&identity_, &sourceIdentity_, dg, dat, msg, data)
+                   : sourceEntry()(&identity_, dg, dat, msg, data);
 }
 
 Outcome TwainApplication::Call(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, void* data) {
     const TW_UINT16 code = Send(dg, dat, msg, data);
-    return {code, code == TWRC_FAILURE || code == TWRC_CHECKSTATUS ? Status() : TW_UINT16{TWCC_SUCCESS}};
+    return {code,
+            code == TWRC_FAILURE || code == TWRC_CHECKSTATUS ? Status() : TW_UINT16{TWCC_SUCCESS}};
 }
 
 TW_UINT16 TwainApplication::Status() {
@@ -96,13 +105,16 @@ Outcome TwainApplication::Set(TW_UINT16 id, const CapValue& value) {
     return Call(DG_CONTROL, DAT_CAPABILITY, MSG_SET, &capability);
 }
 
-void TwainApplication::Choose(TW_UINT16 id, double number) { Require(Set(id, One(Get(id, MSG_GETCURRENT).type, number))); }
+void TwainApplication::Choose(TW_UINT16 id, double number) {
+    Require(Set(id, One(Get(id, MSG_GETCURRENT).type, number)));
+}
 
 Outcome TwainApplication::Ask(TW_UINT16 id, TW_UINT16 msg, CapValue* answer) {
     TW_CAPABILITY capability{id, TWON_DONTCARE16, nullptr};
     const Outcome outcome = Call(DG_CONTROL, DAT_CAPABILITY, msg, &capability);
     const CapValue value = outcome == kSuccess ? Unpack(capability) : CapValue{};
-    if (answer != nullptr) *answer = value;
+    if (answer != nullptr)
+        *answer = value;
     return outcome;
 }
 
@@ -127,7 +139,8 @@ std::vector<TW_UINT16> TwainApplication::Messages() {
     const auto offer = [&](void* message) {
         TW_EVENT event{message, MSG_NULL};
         const TW_UINT16 code = Send(DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &event);
-        if (event.TWMessage != MSG_NULL) messages.push_back(event.TWMessage);
+        if (event.TWMessage != MSG_NULL)
+            messages.push_back(event.TWMessage);
         return code == TWRC_DSEVENT;
     };
     while (window_.Pump(offer)) {

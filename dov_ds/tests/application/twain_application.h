@@ -25,17 +25,21 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome);
 inline constexpr Outcome kSuccess{};
 inline constexpr Outcome kTransferDone{TWRC_XFERDONE};
 inline constexpr Outcome kAdjusted{TWRC_CHECKSTATUS, TWCC_BADVALUE};
-constexpr Outcome Failure(TW_UINT16 condition) { return {TWRC_FAILURE, condition}; }
+constexpr Outcome Failure(TW_UINT16 condition) {
+    return {TWRC_FAILURE, condition};
+}
 
 /// Throws unless a step that is not itself under test went as it should.
-void Require(const Outcome& outcome, const Outcome& wanted = kSuccess, int line = __builtin_LINE(), const char* file = __builtin_FILE());
+void Require(const Outcome& outcome, const Outcome& wanted = kSuccess, int line = __builtin_LINE(),
+             const char* file = __builtin_FILE());
 
-/// Talks to dov_ds.ds through the system's source manager: the stand-in on Linux, Wine's under Wine.
-/// The source stays loaded for as long as this object lives, and is closed at its end.
+/// Talks to dov_ds.ds through the system's source manager: the stand-in on Linux, Wine's under
+/// Wine. The source stays loaded for as long as this object lives, and is closed at its end.
 class TwainApplication {
 public:
     /// With `settings`, the source is a copy in the folder "source", with that text as dov_ds.ini.
-    explicit TwainApplication(const std::string& settings = {}, const std::string& productFamily = "Tests");
+    explicit TwainApplication(const std::string& settings = {},
+                              const std::string& productFamily = "Tests");
     TwainApplication(const TwainApplication&) = delete;
     TwainApplication& operator=(const TwainApplication&) = delete;
     ~TwainApplication();
@@ -66,7 +70,9 @@ public:
     /// The count that a message of DAT_PENDINGXFERS gives; throws if it fails.
     TW_UINT16 Pending(TW_UINT16 msg);
 
-    [[nodiscard]] DSENTRYPROC sourceEntry() const { return source_.Symbol<DSENTRYPROC>("DS_Entry"); }
+    [[nodiscard]] DSENTRYPROC sourceEntry() const {
+        return source_.Symbol<DSENTRYPROC>("DS_Entry");
+    }
     [[nodiscard]] TW_IDENTITY& identity() { return identity_; }
 
 private:
@@ -78,7 +84,8 @@ private:
     platform::Module source_;
     platform::Module manager_ = platform::LoadSourceManager();
     DSMENTRYPROC managerEntry_ = manager_.Symbol<DSMENTRYPROC>("DSM_Entry");
-    TW_IDENTITY identity_{.ProtocolMajor = 1, .ProtocolMinor = 9, .SupportedGroups = DG_CONTROL | DG_IMAGE};
+    TW_IDENTITY identity_{
+        .ProtocolMajor = 1, .ProtocolMinor = 9, .SupportedGroups = DG_CONTROL | DG_IMAGE};
     TW_IDENTITY sourceIdentity_{};
     bool isOpen_ = false;
 };

@@ -7,8 +7,22 @@
 namespace dov::test {
 namespace {
 
-enum Item { kReset = 3, kResolution = 1001, kMode, kDuplex, kBrightness, kBrightnessLabel, kContrast, kContrastLabel,
-            kThreshold, kThresholdLabel, kDeskew, kAutoRotate, kOrientation, kAutoCrop };
+enum Item {
+    kReset = 3,
+    kResolution = 1001,
+    kMode,
+    kDuplex,
+    kBrightness,
+    kBrightnessLabel,
+    kContrast,
+    kContrastLabel,
+    kThreshold,
+    kThresholdLabel,
+    kDeskew,
+    kAutoRotate,
+    kOrientation,
+    kAutoCrop
+};
 
 class Dialog : public OpenSource {
 protected:
@@ -26,8 +40,10 @@ protected:
     void Click(int id) const { SendMessageA(item(id), BM_CLICK, 0, 0); }
 
     void Select(int id, const char* text) const {
-        ASSERT_NE(SendMessageA(item(id), CB_SELECTSTRING, -1, reinterpret_cast<LPARAM>(text)), CB_ERR);
-        SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(item(id)));
+        ASSERT_NE(SendMessageA(item(id), CB_SELECTSTRING, -1, reinterpret_cast<LPARAM>(text)),
+                  CB_ERR);
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(item(id)));
     }
 
     void Slide(int id, int position) const {
@@ -37,7 +53,9 @@ protected:
 
     [[nodiscard]] std::vector<std::string> Entries(int id) const {
         std::vector<std::string> entries;
-        for (char text[64]; SendMessageA(item(id), CB_GETLBTEXT, entries.size(), reinterpret_cast<LPARAM>(text)) != CB_ERR;) entries.emplace_back(text);
+        for (char text[64]; SendMessageA(item(id), CB_GETLBTEXT, entries.size(),
+                                         reinterpret_cast<LPARAM>(text)) != CB_ERR;)
+            entries.emplace_back(text);
         return entries;
     }
 
@@ -56,7 +74,8 @@ TEST_F(Dialog, ShowsTheCapabilitiesOfTheReader) {
     Show();
     EXPECT_EQ(TextOf(window), "QO DOV scanner");
     EXPECT_THAT(Entries(kResolution), ElementsAre("100 dpi", "200 dpi"));
-    EXPECT_THAT(Entries(kOrientation), ElementsAre("Portrait", "Landscape", "Flipped landscape", "Flipped portrait"));
+    EXPECT_THAT(Entries(kOrientation),
+                ElementsAre("Portrait", "Landscape", "Flipped landscape", "Flipped portrait"));
     EXPECT_EQ(TextOf(item(kMode)), "Grayscale");
     EXPECT_EQ(TextOf(item(kContrastLabel)), "-25");
     EXPECT_EQ(IsDlgButtonChecked(window, kDuplex), UINT{BST_CHECKED});
@@ -71,7 +90,10 @@ TEST_F(Dialog, ShowsTheCapabilitiesOfTheReader) {
 TEST_F(A4Dialog, ControlsFollowEachOtherAndReset) {
     Require(app.Set(ICAP_PIXELTYPE, List(TWTY_UINT16, {TWPT_RGB, TWPT_BW}, 0)));
     Show();
-    const auto enabled = [&] { return std::vector{IsEnabled(kBrightness), IsEnabled(kContrastLabel), IsEnabled(kThreshold), IsEnabled(kOrientation)}; };
+    const auto enabled = [&] {
+        return std::vector{IsEnabled(kBrightness), IsEnabled(kContrastLabel), IsEnabled(kThreshold),
+                           IsEnabled(kOrientation)};
+    };
     EXPECT_THAT(enabled(), ElementsAre(true, true, false, false));
     Slide(kBrightness, -5);
     EXPECT_EQ(TextOf(item(kBrightnessLabel)), "0");
@@ -98,7 +120,8 @@ TEST_F(Dialog, ScanAppliesTheChoicesEachTimeAndCloseAsksTheApplication) {
     for (const char* pages : {"1F 1R", "2F 2R"}) {
         Click(IDOK);
         Click(IDOK); // Neither a second Scan nor Reset may disturb the acquisition.
-        if (pages[0] == '2') Click(kReset);
+        if (pages[0] == '2')
+            Click(kReset);
         EXPECT_THAT(app.Messages(), ElementsAre(MSG_XFERREADY));
         std::vector<ScannedSide> sides;
         TransferEach(app, TWSX_NATIVE, [&](ScannedSide side) { sides.push_back(std::move(side)); });
@@ -136,7 +159,8 @@ TEST_F(RetryBox, RetryGoesOnWithTheNextDocument) {
     reader.loadSamples(1, 5);
     app.Choose(CAP_DUPLEXENABLED, 1);
     EXPECT_EQ(PagesOf(Scan(app)), "1F 1R 4F 4R 5F 5R");
-    EXPECT_THAT(retries.Seen(), ElementsAre("DOV7206: Document jam!", "DOV7206: Double feed!", "DOV7206: No document to process!"));
+    EXPECT_THAT(retries.Seen(), ElementsAre("DOV7206: Document jam!", "DOV7206: Double feed!",
+                                            "DOV7206: No document to process!"));
     EXPECT_EQ(reader.documentsHeld(), 0);
 }
 

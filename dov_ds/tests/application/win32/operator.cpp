@@ -9,11 +9,13 @@ Operator::Operator(Presses button)
           constexpr int kTextItem = 0xFFFF;
           for (HWND answered = nullptr; !stop.stop_requested(); Sleep(10)) {
               HWND box = FindDialogWith(IDRETRY);
-              if (box == nullptr || box == answered) continue;
+              if (box == nullptr || box == answered)
+                  continue;
               answered = box;
               const std::lock_guard lock(mutex_);
               seen_.push_back(TextOf(box) + ": " + TextOf(GetDlgItem(box, kTextItem)));
-              if (button != Presses::Nothing) PostMessageA(box, WM_COMMAND, button == Presses::Retry ? IDRETRY : IDCANCEL, 0);
+              if (button != Presses::Nothing)
+                  PostMessageA(box, WM_COMMAND, button == Presses::Retry ? IDRETRY : IDCANCEL, 0);
           }
       }) {}
 

@@ -6,12 +6,16 @@
 
 namespace dov::test {
 
-/// This process's visible dialog that has the item, or null. Other tests' dialogs share the desktop.
+/// This process's visible dialog that has the item, or null. Other tests' dialogs share the
+/// desktop.
 inline HWND FindDialogWith(int item) {
-    for (HWND window = nullptr; (window = FindWindowExA(nullptr, window, "#32770", nullptr)) != nullptr;) {
+    for (HWND window = nullptr;
+         (window = FindWindowExA(nullptr, window, "#32770", nullptr)) != nullptr;) {
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
-        if (process == GetCurrentProcessId() && IsWindowVisible(window) && GetDlgItem(window, item) != nullptr) return window;
+        if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
+            GetDlgItem(window, item) != nullptr)
+            return window;
     }
     return nullptr;
 }
