@@ -23,7 +23,8 @@ struct InfoHeader {
     int32_t width = 0;
     int32_t height = 0;
     uint16_t planes = 1;
-    uint16_t bits = 0;
+    uint8_t bits = 0;
+    uint8_t bitsHighByte = 0; // not read
     uint32_t compression = 0;
     uint32_t imageSize = 0;
     int32_t pixelsPerMetreX = 0;
@@ -55,7 +56,7 @@ template <class Sink>
 void EmitInfo(const Image& image, const Sink& sink) {
     const InfoHeader info{.width = image.width(),
                           .height = image.height(),
-                          .bits = static_cast<uint16_t>(image.bits()),
+                          .bits = static_cast<uint8_t>(image.bits()),
                           .imageSize = static_cast<uint32_t>(image.size()),
                           .pixelsPerMetreX = image.traits.x.pixelsPerMetre,
                           .pixelsPerMetreY = image.traits.y.pixelsPerMetre};

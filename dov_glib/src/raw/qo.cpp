@@ -3,6 +3,7 @@
 #include "raw/qo_crop.h"
 #include "raw/quality_hook.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace dov::glib {
@@ -73,19 +74,22 @@ Orientation ChooseOrientation(const DOV_QO_HEADER& header, Box box) {
                                : Orientation{true, !linesReversed, samplesReversed};
 }
 
-// Both tone curves are straight lines with rational slopes, rounded half up. They are worked out in
-// integers, because in floating point the halves would fall one way or the other by chance.
-
-// Slope 1 - |amount| / 200, through black when darkening and through white when brightening.
-int Brighten(int value, int amount) {
-    return (value * (200 - std::abs(amount)) + 255 * std::max(amount, 0) + 100) / 200;
+// Both tone curves are straight lines, worked out in doubles. Where the true value is a half, the
+// order of the operations decides which way it falls: rearranging them changes pixels.
+int OnLine(int value, double slope, double offset) {
+    return std::clamp(static_cast<int>(std::floor(slope * value + offset + 0.5)), 0, 255);
 }
 
-// Slope 1 + 2 * amount / 300 when softening and 1 + 3 * amount / 200 when hardening, through
-// mid-grey.
+// Through black when darkening, and through white when brightening.
+int Brighten(int value, int amount) {
+    const double slope = 1 - std::abs(amount) / 200.0;
+    return OnLine(value, slope, amount < 0 ? 0 : 255 * (1 - slope));
+}
+
+// Through mid-grey.
 int Contrast(int value, int amount) {
-    const int slope = 600 + (amount < 0 ? 4 : 9) * amount;
-    return std::clamp((slope * (value - 128) + 600 * 128 + 300) / 600, 0, 255);
+    const double slope = 1 + (amount < 0 ? 2 * amount / 300.0 : 3 * amount / 200.0);
+    return OnLine(value, slope, 128 * (1 - slope));
 }
 
 // Ultraviolet light leaves a faint image.

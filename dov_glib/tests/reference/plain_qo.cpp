@@ -42,9 +42,8 @@ int SearchEnd(int first, int count, const Test& background) {
     return first + 1 < o ? o + 1 : count;
 }
 
-// The nudge lifts an exact half that the doubles missed; all other values are 1/600 from one.
 int Round(double value) {
-    return std::clamp(static_cast<int>(std::floor(value + 0.5 + 1e-9)), 0, 255);
+    return std::clamp(static_cast<int>(std::floor(value + 0.5)), 0, 255);
 }
 
 int Brightness(int value, int x) {
