@@ -16,7 +16,7 @@ void BlurAlong(std::vector<float>& values, float deviation, int step) {
     }
     const float total = std::accumulate(taps.begin(), taps.end(), 0.0F);
 
-    const auto margin = static_cast<std::size_t>(radius * step);
+    const auto margin = static_cast<std::size_t>(radius) * step;
     std::vector<float> padded(values.size() + 2 * margin);
     std::copy(values.begin(), values.end(), &padded[margin]);
     std::fill(values.begin(), values.end(), 0.0F);

@@ -82,7 +82,7 @@ Sum WindowSum(const Layer& layer, const std::uint8_t* planes, CellSize plane, st
     }
     Sum sum = 0;
     for (std::uint32_t mask = layer.planeMask; mask != 0; mask &= mask - 1) {
-        const auto planeStart = static_cast<std::size_t>(std::countr_zero(mask) * plane.area());
+        const auto planeStart = static_cast<std::size_t>(std::countr_zero(mask)) * plane.area();
         for (std::size_t row = 0; row < windowHeight; ++row) {
             for (std::size_t column = 0; column < windowWidth; ++column) {
                 const int weight =
