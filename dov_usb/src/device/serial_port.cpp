@@ -97,11 +97,11 @@ PublicCode Query(DOV_DEVICE& device, char* settings) {
 PublicCode SendData(DOV_DEVICE& device, const void* data, uint32_t length, size_t longest) {
     DOV_TRY(RequirePointers(1, data));
     // A text is measured only as far as it could be sent.
-    const size_t size =
-        length != 0 ? length : strnlen(static_cast<const char*>(data), longest + 1);
+    const size_t size = length != 0 ? length : strnlen(static_cast<const char*>(data), longest + 1);
     if (size > longest)
         return BadArgument(2);
-    return Usb_SendData(device.link, Page::SerialPort, 0, {static_cast<const uint8_t*>(data), size});
+    return Usb_SendData(device.link, Page::SerialPort, 0,
+                        {static_cast<const uint8_t*>(data), size});
 }
 
 PublicCode ReceiveData(DOV_DEVICE& device, std::span<uint8_t> buffer, uint32_t& count) {

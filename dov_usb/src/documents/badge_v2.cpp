@@ -78,7 +78,8 @@ PublicCode Doc_ReceiveBadgeDataV2(DOV_DEVICE& device, DOV_BADGE_DATA* badge) {
     if (status.badge == 0) {
         GeneralBlock general;
         DOV_TRY(Reg_Read(device, general));
-        return general.badge == GeneralBlock::kAllBadgeTracks ? DOV_ERR_MODULE_STATE : DOV_ERR_BADGE_DATA;
+        return general.badge == GeneralBlock::kAllBadgeTracks ? DOV_ERR_MODULE_STATE
+                                                              : DOV_ERR_BADGE_DATA;
     }
     if (status.badge & kUnreadableTracksV2)
         return DOV_ERR_BADGE_DATA;
