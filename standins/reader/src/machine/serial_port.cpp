@@ -79,6 +79,13 @@ void AddSerialRoutes(Machine& machine) {
     const uint8_t settings = older ? kOlderRegister : kNewerRegister;
     const size_t longest = older ? kOlderSendBuffer : kNewerSendBuffer;
     Routes& routes = machine.routes;
+    if (older) {
+        const auto none = [](const Command&) -> Bytes {
+            throw Breach{"this reader has no such command"};
+        };
+        routes.OnRequest(Cmd::ReadRegister, kNewerRegister, none);
+        routes.OnRequest(Cmd::WriteRegister, kNewerRegister, none);
+    }
     routes.OnRequest(Cmd::ReadRegister, settings,
                      [&](const Command&) { return machine.settings.block(Register::Serial); });
     routes.OnOrder(Cmd::WriteRegister, settings, [&](const Command& command) {
