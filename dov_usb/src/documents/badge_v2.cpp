@@ -13,11 +13,6 @@ constexpr size_t kFields = 10;
 constexpr size_t kLongestField = 511;
 
 // The fields between tabs, at most ten, each cut to 511 characters.
-//
-// Behind the first three fields lie the places where the tracks are gathered: the fourth field is
-// track 1's, the fifth track 2's and the sixth track 3's. The reader sends the tracks in order, so
-// each of the first three fields goes to the place of the track that it names, when that track
-// could stand there.
 std::array<std::string_view, kFields> SplitFields(std::string_view text) {
     std::array<std::string_view, kFields> fields{};
     size_t count = 0;
@@ -40,6 +35,10 @@ constexpr size_t PlaceOf(int track) {
     return static_cast<size_t>(track) + 2;
 }
 
+// The tracks are gathered behind the first three fields: the fourth field is track 1's place, the
+// fifth track 2's and the sixth track 3's. The reader sends the tracks in order, so each of the
+// first three fields goes to the place of the track that it names, when that track could come
+// there.
 PublicCode ReadTracks(DOV_DEVICE& device, DOV_BADGE_DATA& badge) {
     std::array<uint8_t, 1024> page{};
     DOV_TRY(Usb_ReadData(device.link, Page::Badge, 0, page));
