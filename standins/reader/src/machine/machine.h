@@ -7,6 +7,7 @@
 #include "machine/badge.h"
 #include "machine/downloads.h"
 #include "machine/paper_path.h"
+#include "machine/serial_port.h"
 #include "machine/text_channel.h"
 
 namespace dov::sim {
@@ -28,6 +29,7 @@ struct Machine {
     PaperPath path;
     BadgeReader badge;
     Bytes debugData;
+    SerialPort serial{settings};
 };
 
 // The read-only registers: reader status, sorter, document block and document information.
@@ -35,5 +37,9 @@ void AddStatusRoutes(Machine& machine);
 
 // The image pages, the strip and the calibration tables.
 void AddImageRoutes(Machine& machine);
+
+// The serial port's settings and data. The older generation keeps its settings where the newer
+// has the document information.
+void AddSerialRoutes(Machine& machine);
 
 } // namespace dov::sim
