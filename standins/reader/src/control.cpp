@@ -149,7 +149,7 @@ bool Reader::spoilPending() const {
 }
 
 void Reader::cancelSpoil() const {
-    Locked(device_)->spoil.reset();
+    Locked(device_)->CancelSpoil();
 }
 
 void Reader::unplug() const {

@@ -47,6 +47,12 @@ public:
     int openHandles = 0;
     bool busy = false;
 
+    /// Also a garble planned at a write, which waits for the next read.
+    void CancelSpoil() {
+        spoil.reset();
+        garbleNextRead_ = false;
+    }
+
 private:
     std::optional<TransferFault> NextTransfer();
     void Execute(std::unique_lock<std::mutex>& lock, const Command& command);

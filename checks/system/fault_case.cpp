@@ -1,0 +1,277 @@
+// fault_case: one case of the fault table, in a process of its own.
+//
+//     fault_case doors                 the doors, one to a line, each "enabled" or "waiting"
+//     fault_case count DOOR            the USB transfers of one clean batch through DOOR
+//     fault_case DOOR FAULT N          one case; FAULT is fail, unplug or garble at the N-th
+//                                      transfer of the batch, or disk, with files that cannot
+//                                      grow beyond N bytes
+//
+// A case scans one clean batch first, so that what the libraries load once is loaded, and takes
+// what the process then holds as its baseline. It then scans a batch under the fault and checks
+// that the door returned within its time-outs, that every document it reported as good has its own
+// complete files, and that nothing was left behind; then that the reader opens and scans a batch
+// correctly. It exits with 0 when all held, and otherwise names each thing that did not.
+#include "doors.h"
+#include "process.h"
+
+#include "platform/paths.h"
+#include "support/files.h"
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <set>
+
+namespace dov::faults {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The longest wait of the libraries is 15 s, and a call may chain two of their waits.
+constexpr auto kCallLimit = 40s;
+// Memory that a batch may leave behind it: the allocator's own bookkeeping and what the simulated
+// reader records, but not one image.
+constexpr std::size_t kHeapSlack = 256 << 10;
+
+const std::vector<Door>& Doors() {
+    static const std::vector<Door> doors = {
+        {"AutoDocHandle", {.model = "DOV7206"}, ScanAutomatic},
+        {"AutoDocHandle-older", {.model = "DOV7200"}, ScanAutomatic, false},
+        {"AutoDocHandleEx", {.model = "DOV7206"}, ScanChained},
+        {"QoDov_Run", {.model = "DOV7206"}, ScanScanningApi},
+        {"TWAIN", {.model = "DOV7206"}, ScanTwain},
+    };
+    return doors;
+}
+
+const Door& DoorNamed(const std::string& name) {
+    for (const Door& door : Doors()) {
+        if (door.name == name)
+            return door;
+    }
+    throw std::invalid_argument("no door " + name);
+}
+
+enum class Fault { Fail, Unplug, Garble, FullDisk };
+
+Fault FaultNamed(const std::string& name) {
+    if (name == "fail")
+        return Fault::Fail;
+    if (name == "unplug")
+        return Fault::Unplug;
+    if (name == "garble")
+        return Fault::Garble;
+    if (name == "disk")
+        return Fault::FullDisk;
+    throw std::invalid_argument("no fault " + name);
+}
+
+struct Held {
+    int threads = ThreadCount();
+    int files = OpenFileCount();
+    std::size_t heap = HeapInUse();
+};
+
+class Case {
+public:
+    explicit Case(const Door& door) : door_(door), reader_(sim::AttachOnly(door.reader)) {}
+
+    // Scans a fresh hopper of samples numbered from `first`.
+    Batch scan(const std::string& folder, int first) {
+        reader_.emptyHopper();
+        reader_.loadSamples(kBatchSize, first);
+        fs::create_directory(folder);
+        return door_.scan(folder, first, clock_);
+    }
+
+    void warmUp() {
+        const Batch batch = scan("warm", 1);
+        expectClean(batch, 1, "the first clean batch");
+        reader_.forgetExchanges();
+        baseline_.emplace();
+    }
+
+    void run(Fault fault, uint64_t n) {
+        warmUp();
+        Batch batch;
+        if (fault == Fault::FullDisk) {
+            const FullDisk full(n);
+            batch = scan("faulted", 11);
+        } else {
+            reader_.spoilTransfer(n, fault == Fault::Fail     ? sim::TransferFault::Fail
+                                     : fault == Fault::Unplug ? sim::TransferFault::Unplug
+                                                              : sim::TransferFault::Garble);
+            batch = scan("faulted", 11);
+            reached_ = !reader_.spoilPending();
+            reader_.cancelSpoil();
+        }
+        outcome_ = batch.outcome;
+        const int fed = kBatchSize - reader_.sheetsInHopper();
+        expectInTime("under the fault");
+        if (fault != Fault::Garble) {
+            expectOwnFiles(batch, 11, "under the fault");
+            if (batch.succeeded && static_cast<int>(batch.good.size()) != fed)
+                fail("under the fault it reported success for " + std::to_string(batch.good.size()) +
+                     " of the " + std::to_string(fed) + " documents fed");
+        }
+        expectNothingLeft("under the fault", false);
+        if (const std::string breaches = sim::TakeBreaches(); !breaches.empty())
+            fail("under the fault the host broke the protocol: " + breaches);
+
+        if (fault == Fault::Unplug)
+            reader_.plugIn();
+        const Batch again = scan("again", 21);
+        expectClean(again, 21, "the batch after the fault");
+        reader_.forgetExchanges();
+        expectNothingLeft("after the batch that followed the fault", true);
+    }
+
+    int count() {
+        warmUp();
+        const uint64_t before = reader_.transfers();
+        expectClean(scan("counted", 11), 11, "the counted batch");
+        std::printf("%llu\n", static_cast<unsigned long long>(reader_.transfers() - before));
+        return report();
+    }
+
+    int report() const {
+        for (const std::string& failure : failures_)
+            std::printf("FAILED: %s\n", failure.c_str());
+        std::printf("%s; %s; longest call %lld ms (%s)\n", outcome_.c_str(),
+                    reached_ ? "the fault was reached" : "the fault was not reached",
+                    static_cast<long long>(clock_.longest().count()), clock_.longestCall().c_str());
+        return failures_.empty() ? 0 : 1;
+    }
+
+private:
+    void fail(const std::string& what) { failures_.push_back(what); }
+
+    void expectInTime(const std::string& when) {
+        if (clock_.longest() > kCallLimit)
+            fail(when + ", " + clock_.longestCall() + " took " +
+                 std::to_string(clock_.longest().count()) + " ms");
+    }
+
+    void expectClean(const Batch& batch, int first, const std::string& when) {
+        expectInTime(when);
+        if (!batch.succeeded || batch.good.size() != kBatchSize)
+            fail(when + " reported " + std::to_string(batch.good.size()) + " documents: " +
+                 batch.outcome);
+        expectOwnFiles(batch, first, when);
+        if (const std::string breaches = sim::TakeBreaches(); !breaches.empty())
+            fail(when + " broke the protocol: " + breaches);
+    }
+
+    // Each good document is reported once, in the order fed, and its files are whole and its own.
+    // A door may fail one document and go on with the next.
+    void expectOwnFiles(const Batch& batch, int first, const std::string& when) {
+        if (!batch.broken.empty())
+            fail(when + ": " + batch.broken);
+        int last = first - 1;
+        for (const Document& document : batch.good) {
+            const std::string which = when + ", document " + std::to_string(document.number);
+            if (document.number <= last || document.number >= first + kBatchSize)
+                fail(which + " came after document " + std::to_string(last));
+            last = document.number;
+            std::set<Holds> kinds;
+            for (const File& file : document.files) {
+                kinds.insert(file.holds);
+                if (const std::string wrong = WrongIn(file, document.number); !wrong.empty())
+                    fail(which + ": " + platform::NarrowFromPath(file.path) + " " + wrong);
+            }
+            for (const std::string& codeline : document.codelines) {
+                if (codeline != sim::SampleCodeline(document.number))
+                    fail(which + " has the codeline \"" + codeline + "\"");
+            }
+            const bool hasCodeline = !document.codelines.empty() || kinds.contains(Holds::Codeline) ||
+                                     kinds.contains(Holds::CodelineLine);
+            if (!kinds.contains(Holds::Front) || !kinds.contains(Holds::Rear) || !hasCodeline)
+                fail(which + " lacks a side or its codeline");
+        }
+    }
+
+    static std::string WrongIn(const File& file, int cheque) {
+        try {
+            switch (file.holds) {
+            case Holds::Codeline:
+                return test::ReadText(file.path) == "E" + sim::SampleCodeline(cheque)
+                           ? ""
+                           : "holds another codeline";
+            case Holds::CodelineLine:
+                return test::ReadText(file.path) == sim::SampleCodeline(cheque) + "\r\n"
+                           ? ""
+                           : "holds another codeline";
+            default:
+                const auto side = file.holds == Holds::Front ? sim::Side::Front : sim::Side::Rear;
+                return sim::Identify(sim::ReadBmp(file.path)) == sim::PageIdentity{cheque, side}
+                           ? ""
+                           : "shows another page";
+            }
+        } catch (const std::exception& failure) {
+            return std::string("cannot be read: ") + failure.what();
+        }
+    }
+
+    void expectNothingLeft(const std::string& when, bool heapToo) {
+        const Held now;
+        if (now.threads != baseline_->threads)
+            fail(when + ", " + std::to_string(now.threads - baseline_->threads) +
+                 " more threads run");
+        if (now.files != baseline_->files)
+            fail(when + ", " + std::to_string(now.files - baseline_->files) +
+                 " more files are open");
+        if (reader_.openHandles() != 0)
+            fail(when + ", the reader is still open");
+        if (heapToo && now.heap > baseline_->heap + kHeapSlack)
+            fail(when + ", " + std::to_string((now.heap - baseline_->heap) >> 10) +
+                 " KiB more memory is held");
+    }
+
+    const Door& door_;
+    sim::Reader reader_;
+    CallClock clock_;
+    std::optional<Held> baseline_;
+    std::vector<std::string> failures_;
+    std::string outcome_ = "clean";
+    bool reached_ = true;
+};
+
+int Main(const std::vector<std::string>& arguments) {
+    if (arguments.size() == 1 && arguments[0] == "doors") {
+        for (const Door& door : Doors())
+            std::printf("%s %s\n", door.name.c_str(), door.enabled ? "enabled" : "waiting");
+        return 0;
+    }
+    const test::ScratchFolder scratch;
+    if (arguments.size() == 2 && arguments[0] == "count")
+        return Case(DoorNamed(arguments[1])).count();
+    if (arguments.size() == 3) {
+        Case faulted(DoorNamed(arguments[0]));
+        faulted.run(FaultNamed(arguments[1]), std::stoull(arguments[2]));
+        return faulted.report();
+    }
+    std::fputs("usage: fault_case doors | count DOOR | DOOR fail|unplug|garble|disk N\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+void CallClock::record(const char* name, std::chrono::steady_clock::duration took) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(took);
+    if (ms > longest_) {
+        longest_ = ms;
+        longestCall_ = name;
+    }
+}
+
+} // namespace dov::faults
+
+int main(int argc, char** argv) {
+    try {
+        return dov::faults::Main({argv + 1, argv + argc});
+    } catch (const std::exception& failure) {
+        std::printf("FAILED: %s\n", failure.what());
+        return 1;
+    }
+}

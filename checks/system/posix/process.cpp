@@ -1,0 +1,55 @@
+#include "process.h"
+
+#include <malloc.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <stdexcept>
+
+namespace dov::faults {
+namespace {
+
+int EntriesIn(const char* folder) {
+    const std::filesystem::directory_iterator entries(folder);
+    return static_cast<int>(std::distance(begin(entries), end(entries)));
+}
+
+void SetFileSizeLimit(rlim_t bytes) {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = std::min(bytes, limit.rlim_max);
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        throw std::runtime_error("cannot limit the size of files");
+}
+
+} // namespace
+
+int ThreadCount() {
+    return EntriesIn("/proc/self/task");
+}
+
+int OpenFileCount() {
+    return EntriesIn("/proc/self/fd") - 1; // less the one that lists them
+}
+
+std::size_t HeapInUse() {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+// The kernel's file-size limit stands in for a full disk: a write that would pass it fails with
+// EFBIG, as one on a full disk fails with ENOSPC, and it needs no privilege and no file system of
+// its own. Its signal would end the process, so it is ignored and the write just fails.
+FullDisk::FullDisk(std::uint64_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    SetFileSizeLimit(bytes);
+}
+
+FullDisk::~FullDisk() {
+    SetFileSizeLimit(RLIM_INFINITY);
+}
+
+} // namespace dov::faults
