@@ -98,12 +98,14 @@ public:
         if (fault == Fault::FullDisk) {
             const FullDisk full(n);
             batch = scan("faulted", 11);
+            fault_ = "no file could grow beyond " + std::to_string(n) + " bytes";
         } else {
             reader_.spoilTransfer(n, fault == Fault::Fail     ? sim::TransferFault::Fail
                                      : fault == Fault::Unplug ? sim::TransferFault::Unplug
                                                               : sim::TransferFault::Garble);
             batch = scan("faulted", 11);
-            reached_ = !reader_.spoilPending();
+            if (reader_.spoilPending())
+                fault_ = "the fault was not reached";
             reader_.cancelSpoil();
         }
         outcome_ = batch.outcome;
@@ -138,9 +140,10 @@ public:
     int report() const {
         for (const std::string& failure : failures_)
             std::printf("FAILED: %s\n", failure.c_str());
-        std::printf("%s; %s; longest call %lld ms (%s)\n", outcome_.c_str(),
-                    reached_ ? "the fault was reached" : "the fault was not reached",
-                    static_cast<long long>(clock_.longest().count()), clock_.longestCall().c_str());
+        std::printf("%s; %s; longest call %lld ms (%s); %+lld KiB held after the batches\n",
+                    outcome_.c_str(), fault_.c_str(),
+                    static_cast<long long>(clock_.longest().count()), clock_.longestCall().c_str(),
+                    static_cast<long long>(heapGrowth_) / 1024);
         return failures_.empty() ? 0 : 1;
     }
 
@@ -215,6 +218,7 @@ private:
 
     void expectNothingLeft(const std::string& when, bool heapToo) {
         const Held now;
+        heapGrowth_ = static_cast<long long>(now.heap) - static_cast<long long>(baseline_->heap);
         if (now.threads != baseline_->threads)
             fail(when + ", " + std::to_string(now.threads - baseline_->threads) +
                  " more threads run");
@@ -223,7 +227,7 @@ private:
                  " more files are open");
         if (reader_.openHandles() != 0)
             fail(when + ", the reader is still open");
-        if (heapToo && now.heap > baseline_->heap + kHeapSlack)
+        if (heapToo && heapGrowth_ > static_cast<long long>(kHeapSlack))
             fail(when + ", " + std::to_string((now.heap - baseline_->heap) >> 10) +
                  " KiB more memory is held");
     }
@@ -234,7 +238,8 @@ private:
     std::optional<Held> baseline_;
     std::vector<std::string> failures_;
     std::string outcome_ = "clean";
-    bool reached_ = true;
+    std::string fault_ = "the fault was reached";
+    long long heapGrowth_ = 0;
 };
 
 int Main(const std::vector<std::string>& arguments) {
