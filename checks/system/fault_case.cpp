@@ -3,8 +3,9 @@
 //     fault_case doors                 the doors, one to a line, each "enabled" or "waiting"
 //     fault_case count DOOR            the USB transfers of one clean batch through DOOR
 //     fault_case DOOR FAULT N          one case; FAULT is fail, unplug or garble at the N-th
-//                                      transfer of the batch, or disk, with files that cannot
-//                                      grow beyond N bytes
+//                                      transfer of the batch; disk, with files that cannot grow
+//                                      beyond N bytes; or fills, a disk that becomes full at the
+//                                      N-th transfer
 //
 // A case scans one clean batch first, so that what the libraries load once is loaded, and takes
 // what the process then holds as its baseline. It then scans a batch under the fault and checks
@@ -53,7 +54,7 @@ const Door& DoorNamed(const std::string& name) {
     throw std::invalid_argument("no door " + name);
 }
 
-enum class Fault { Fail, Unplug, Garble, FullDisk };
+enum class Fault { Fail, Unplug, Garble, FullDisk, DiskFills };
 
 Fault FaultNamed(const std::string& name) {
     if (name == "fail")
@@ -64,6 +65,8 @@ Fault FaultNamed(const std::string& name) {
         return Fault::Garble;
     if (name == "disk")
         return Fault::FullDisk;
+    if (name == "fills")
+        return Fault::DiskFills;
     throw std::invalid_argument("no fault " + name);
 }
 
@@ -99,6 +102,8 @@ public:
             const FullDisk full(n);
             batch = scan("faulted", 11);
             fault_ = "no file could grow beyond " + std::to_string(n) + " bytes";
+        } else if (fault == Fault::DiskFills) {
+            batch = scanWhileTheDiskFills(n);
         } else {
             reader_.spoilTransfer(n, fault == Fault::Fail     ? sim::TransferFault::Fail
                                      : fault == Fault::Unplug ? sim::TransferFault::Unplug
@@ -127,6 +132,22 @@ public:
         expectClean(again, 21, "the batch after the fault");
         reader_.forgetExchanges();
         expectNothingLeft("after the batch that followed the fault", true);
+    }
+
+    // The disk becomes full at the first command from the n-th transfer on.
+    Batch scanWhileTheDiskFills(uint64_t n) {
+        std::optional<FullDisk> full;
+        const uint64_t from = reader_.transfers() + n;
+        const sim::Reader reader = reader_;
+        reader_.setTap([&full, from, reader](const sim::Exchange&, sim::Bytes&) {
+            if (!full && reader.transfers() >= from)
+                full.emplace(0);
+        });
+        Batch batch = scan("faulted", 11);
+        reader_.setTap({});
+        if (!full)
+            fault_ = "the disk did not fill";
+        return batch;
     }
 
     int count() {
@@ -256,7 +277,8 @@ int Main(const std::vector<std::string>& arguments) {
         faulted.run(FaultNamed(arguments[1]), std::stoull(arguments[2]));
         return faulted.report();
     }
-    std::fputs("usage: fault_case doors | count DOOR | DOOR fail|unplug|garble|disk N\n", stderr);
+    std::fputs("usage: fault_case doors | count DOOR | DOOR fail|unplug|garble|disk|fills N\n",
+               stderr);
     return 2;
 }
 
