@@ -13,10 +13,10 @@ namespace dov::faults {
 
 /// What a file that a door wrote for a document must hold.
 enum class Holds {
-    Front,            ///< the document's front, upright, as a BMP file
-    Rear,             ///< its rear
-    Codeline,         ///< "E" and its magnetic codeline, as the device library writes it
-    CodelineLine,     ///< its magnetic codeline and CR LF, as the Scanning API writes it
+    Front,        ///< the document's front, upright, as a BMP file
+    Rear,         ///< its rear
+    Codeline,     ///< "E" and its magnetic codeline, as the device library writes it
+    CodelineLine, ///< its magnetic codeline and CR LF, as the Scanning API writes it
 };
 
 struct File {

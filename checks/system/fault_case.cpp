@@ -119,8 +119,9 @@ public:
         if (fault != Fault::Garble) {
             expectOwnFiles(batch, 11, "under the fault");
             if (batch.succeeded && static_cast<int>(batch.good.size()) != fed)
-                fail("under the fault it reported success for " + std::to_string(batch.good.size()) +
-                     " of the " + std::to_string(fed) + " documents fed");
+                fail("under the fault it reported success for " +
+                     std::to_string(batch.good.size()) + " of the " + std::to_string(fed) +
+                     " documents fed");
         }
         expectNothingLeft("under the fault", false);
         if (const std::string breaches = sim::TakeBreaches(); !breaches.empty())
@@ -169,7 +170,11 @@ public:
     }
 
 private:
-    void fail(const std::string& what) { failures_.push_back(what); }
+    template <class... Parts>
+    void fail(const Parts&... parts) {
+        std::string& text = failures_.emplace_back();
+        ((text += parts), ...);
+    }
 
     void expectInTime(const std::string& when) {
         if (clock_.longest() > kCallLimit)
@@ -180,8 +185,8 @@ private:
     void expectClean(const Batch& batch, int first, const std::string& when) {
         expectInTime(when);
         if (!batch.succeeded || batch.good.size() != kBatchSize)
-            fail(when + " reported " + std::to_string(batch.good.size()) + " documents: " +
-                 batch.outcome);
+            fail(when + " reported " + std::to_string(batch.good.size()) +
+                 " documents: " + batch.outcome);
         expectOwnFiles(batch, first, when);
         if (const std::string breaches = sim::TakeBreaches(); !breaches.empty())
             fail(when + " broke the protocol: " + breaches);
@@ -202,13 +207,14 @@ private:
             for (const File& file : document.files) {
                 kinds.insert(file.holds);
                 if (const std::string wrong = WrongIn(file, document.number); !wrong.empty())
-                    fail(which + ": " + platform::NarrowFromPath(file.path) + " " + wrong);
+                    fail(which, ": ", platform::NarrowFromPath(file.path), " ", wrong);
             }
             for (const std::string& codeline : document.codelines) {
                 if (codeline != sim::SampleCodeline(document.number))
-                    fail(which + " has the codeline \"" + codeline + "\"");
+                    fail(which, " has the codeline \"", codeline, "\"");
             }
-            const bool hasCodeline = !document.codelines.empty() || kinds.contains(Holds::Codeline) ||
+            const bool hasCodeline = !document.codelines.empty() ||
+                                     kinds.contains(Holds::Codeline) ||
                                      kinds.contains(Holds::CodelineLine);
             if (!kinds.contains(Holds::Front) || !kinds.contains(Holds::Rear) || !hasCodeline)
                 fail(which + " lacks a side or its codeline");

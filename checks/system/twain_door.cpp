@@ -126,8 +126,8 @@ private:
                 test::GetExtInfo(application, {CTWEI_MAGNETIC_CODELINE}).front().text);
             // The rear comes only after the front has been ended.
             if (!clock_("MSG_ENDXFER", [&] { return EndTransfer(application); })) {
-                batch_.outcome = "the source had no rear for document " +
-                                 std::to_string(document.number);
+                batch_.outcome =
+                    "the source had no rear for document " + std::to_string(document.number);
                 return false;
             }
         }

@@ -139,8 +139,8 @@ public:
     void spoilTransfer(uint64_t n, TransferFault fault = TransferFault::Fail,
                        uint64_t count = 1) const;
     bool spoilPending() const; ///< that transfer has not come yet
-    void cancelSpoil() const; ///< also a garble of a write, which waits for the next read
-    void unplug() const; ///< open handles fail from now on, also after `plugIn`
+    void cancelSpoil() const;  ///< also a garble of a write, which waits for the next read
+    void unplug() const;       ///< open handles fail from now on, also after `plugIn`
     void
     plugIn() const; ///< registers are back at their power-on values; the hopper keeps its paper
     void setBusy(bool busy) const; ///< claimed by another process
