@@ -76,6 +76,7 @@ struct Door {
 inline constexpr int kBatchSize = 3;
 
 Batch ScanAutomatic(const std::filesystem::path& folder, int first, CallClock& clock);
+Batch ScanOlderAutomatic(const std::filesystem::path& folder, int first, CallClock& clock);
 Batch ScanChained(const std::filesystem::path& folder, int first, CallClock& clock);
 Batch ScanScanningApi(const std::filesystem::path& folder, int first, CallClock& clock);
 Batch ScanTwain(const std::filesystem::path& folder, int first, CallClock& clock);

@@ -19,7 +19,6 @@
 #include "support/files.h"
 
 #include <cstdio>
-#include <iostream>
 #include <optional>
 #include <set>
 
@@ -38,7 +37,7 @@ constexpr std::size_t kHeapSlack = 256 << 10;
 const std::vector<Door>& Doors() {
     static const std::vector<Door> doors = {
         {"AutoDocHandle", {.model = "DOV7206"}, ScanAutomatic},
-        {"AutoDocHandle-older", {.model = "DOV7200"}, ScanAutomatic, false},
+        {"AutoDocHandle-older", {.model = "DOV7200"}, ScanOlderAutomatic, false},
         {"AutoDocHandleEx", {.model = "DOV7206"}, ScanChained},
         {"QoDov_Run", {.model = "DOV7206"}, ScanScanningApi},
         {"TWAIN", {.model = "DOV7206"}, ScanTwain},
@@ -91,6 +90,7 @@ public:
     void warmUp() {
         const Batch batch = scan("warm", 1);
         expectClean(batch, 1, "the first clean batch");
+        clock_ = {};
         reader_.forgetExchanges();
         baseline_.emplace();
     }

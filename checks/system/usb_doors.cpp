@@ -67,9 +67,9 @@ void DOV_CALLBACK Endorse(DOV_AUTO_DOCUMENT* document, DOV_AUTO_PRINT* print) {
     print->pocket = 1;
 }
 
-} // namespace
-
-Batch ScanAutomatic(const std::filesystem::path& folder, int first, CallClock& clock) {
+// `handled` is the number of documents fed on the older generation, and one less on the newer.
+Batch RunAutomatic(const std::filesystem::path& folder, int first, CallClock& clock,
+                   uint32_t handledLag) {
     return WithReader(folder, clock, NoSetUp, [&](Batch& batch) {
         uint32_t handled = 0;
         const DOV_RESULT result = clock("DOV_AutoDocHandle", [&] {
@@ -79,11 +79,21 @@ Batch ScanAutomatic(const std::filesystem::path& folder, int first, CallClock& c
         batch.outcome = Gave("DOV_AutoDocHandle", result);
         batch.succeeded = result == DOV_ERR_AUTO_DONE || result == DOV_ERR_NO_DOCUMENT ||
                           result == DOV_ERR_DOC_DONE;
-        // `handled` is one less than the documents fed. A failed run does not say which of them
-        // failed: the documents before that one have their files, but a caller cannot tell them.
-        for (uint32_t i = 0; batch.succeeded && i <= handled; ++i)
+        // A failed run does not say which of its documents failed: the documents before that one
+        // have their files, but a caller cannot tell them.
+        for (uint32_t i = 0; batch.succeeded && i < handled + handledLag; ++i)
             batch.good.push_back(RunDocument(folder, first + static_cast<int>(i)));
     });
+}
+
+} // namespace
+
+Batch ScanAutomatic(const std::filesystem::path& folder, int first, CallClock& clock) {
+    return RunAutomatic(folder, first, clock, 1);
+}
+
+Batch ScanOlderAutomatic(const std::filesystem::path& folder, int first, CallClock& clock) {
+    return RunAutomatic(folder, first, clock, 0);
 }
 
 Batch ScanChained(const std::filesystem::path& folder, int first, CallClock& clock) {
