@@ -64,5 +64,139 @@ TEST_F(Older, ADocumentGivesItsCodelineAndBothSidesAsTheyArePrinted) {
     }
 }
 
+
+TEST_F(Older, TheGeneralRegisterTakesWorkModes1To5AndCarriesTheDoubleThickness) {
+    Open(kOlder);
+    for (const int wmod : {0, 6, int{'e'}})
+        EXPECT_EQ(DOV_SetRegister_General(kHandle, 1, static_cast<uint8_t>(wmod), 6, 0, 0, 0), 102) << wmod;
+    EXPECT_EQ(DOV_SetRegister_General(kHandle, 2, 6, 6, 0, 0, 0), 101);
+    EXPECT_EQ(reader.exchanges(0x91).size(), 0U);
+
+    ASSERT_EQ(DOV_Set_2Thickness(kHandle, 3), 0);
+    ASSERT_EQ(DOV_SetRegister_General(kHandle, 1, 5, 6, 9, 15, 1), 0);
+    EXPECT_EQ(LastWritten(reader, 0x80),
+              Block(16, {{0, 1}, {1, 5}, {3, 6}, {4, 3}, {5, 9}, {7, 15}, {8, 1}}));
+    uint8_t thickness = 0;
+    ASSERT_EQ(DOV_Get_2Thickness(kHandle, &thickness), 0);
+    EXPECT_EQ(thickness, 3);
+
+    // The badge byte comes as the reader has it.
+    Answer(reader, 0x92, 0x80, Block(16, {{0, 1}, {1, 2}, {7, 3}}));
+    uint8_t g[6] = {};
+    ASSERT_EQ(DOV_GetRegister_General(kHandle, g, g + 1, g + 2, g + 3, g + 4, g + 5), 0);
+    EXPECT_THAT(g, testing::ElementsAre(1, 2, 0, 0, 3, 0));
+    EXPECT_EQ(DOV_GetRegister_General(kHandle, g, g + 1, g + 2, g + 3, nullptr, g + 5), 105);
+}
+
+TEST_F(Older, AnImageModeBringsItsCalibrationPagesAndModeZeroLeavesNoImage) {
+    OpenWith(1, kOlder);
+    const DOV_REG_WINDOWS windows = {};
+    EXPECT_EQ(DOV_SetRegister_Image(kHandle, 1, 6, 8, 3, 0, 0, 0, 0, 0, &windows), 102);
+    EXPECT_EQ(DOV_SetRegister_Image(kHandle, 1, 2, 8, 3, 0, 0, 0, 156, 0, &windows), 108);
+    EXPECT_EQ(DOV_SetRegister_Image(kHandle, 1, 2, 8, 3, 3, 0, 0, 0, 0, &windows), 105);
+    EXPECT_EQ(DOV_SetRegister_Image(kHandle, 1, 2, 8, 3, 0, 0, 0, 0, 0, nullptr), 110);
+    reader.forgetExchanges();
+
+    ASSERT_EQ(DOV_SetRegister_Image(kHandle, 0, 3, 4, 3, 0x81, 1, 70, 10, 20, &windows), 0);
+    // Byte 3 is 6 for the older reader, and only the crop's two low bits go.
+    EXPECT_EQ(LastWritten(reader, 0x83),
+              Block(32, {{2, 3}, {3, 6}, {4, 4}, {6, 3}, {8, 1}, {10, 1}, {11, 70}, {12, 10},
+                         {14, 20}}));
+    EXPECT_THAT(TakeHeaders(reader), testing::ElementsAre("92 81 00 16", "91 83 00 32",
+                                                          "94 60 01 864", "94 61 01 864"));
+    const uint8_t id = Feed();
+    Receive(id, DOV_SEL_FRONT, DOV_ERR_IMAGE_FLAG);
+    EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
+
+    SetImages({.mode = 2});
+    EXPECT_THAT(TakeHeaders(reader),
+                testing::IsSupersetOf({"94 64 01 864", "94 65 01 864", "94 66 01 864",
+                                       "94 67 01 864", "94 68 01 864", "94 69 01 864"}));
+    uint8_t v[9] = {};
+    DOV_REG_WINDOWS got = {};
+    Answer(reader, 0x92, 0x83, Block(32, {{0, 2}, {2, 7}, {4, 8}, {6, 3}, {16, 4}}));
+    ASSERT_EQ(DOV_GetRegister_Image(kHandle, v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7,
+                                    v + 8, &got),
+              0);
+    EXPECT_THAT(v, testing::ElementsAre(2, 7, 8, 3, 0, DOV_CMP_HOST, 60, 0, 0));
+    EXPECT_EQ(got.x1, 4);
+}
+
+TEST_F(Older, TheDecodeRegisterKeepsWhatItIsNotGiven) {
+    Open(kOlder);
+    reader.setRegisterBytes(0x81, Block(16, {{5, 11}, {6, 12}, {9, 13}, {10, 14}}));
+    EXPECT_EQ(DOV_SetRegister_Decode(kHandle, 3, 2, 0, 0), 101);
+    EXPECT_EQ(DOV_SetRegister_Decode(kHandle, 1, 4, 0, 0), 101);
+    EXPECT_EQ(DOV_SetRegister_Decode(kHandle, 1, 2, 0, 2), 101);
+    ASSERT_EQ(DOV_SetRegister_Decode(kHandle, 2, 3, 0x81, 1), 0);
+    EXPECT_EQ(LastWritten(reader, 0x81),
+              Block(16, {{0, 2}, {4, 3}, {5, 11}, {6, 12}, {8, 0x81}, {9, 13}, {10, 14}, {12, 1}}));
+    DOV_REG_DECODE_EX decode = {};
+    ASSERT_EQ(DOV_GetRegister_DecodeEx(kHandle, &decode), 0);
+    EXPECT_EQ(std::tuple(decode.mod, decode.mtyp, decode.otyp, decode.oos, decode.brcd),
+              std::tuple(2, 3, 0x81, 13, 1));
+}
+
+TEST_F(Older, StatusRegistersAreTheReadersOwn) {
+    Open({.model = "DOV7210"});
+    DOV_REG_HWCONFIG_EX config = {};
+    ASSERT_EQ(DOV_GetRegister_HWConfigEx(kHandle, &config), 0);
+    EXPECT_EQ(std::tuple(config.pock, config.dovf, config.nbt, config.dovp, config.cfg1),
+              std::tuple(12, 14, 64, 0, 0));
+
+    // An exchange that fails is tried once more, a second later.
+    uint8_t r[6] = {9, 9, 9, 9, 9, 9};
+    reader.spoilTransfer(1);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(DOV_GetRegister_Reader(kHandle, r, r + 1, r + 2, r + 3, r + 4, r + 5), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_THAT(r, testing::ElementsAre(1, 0, 0, 0, 0, 0));
+    EXPECT_EQ(DOV_GetRegister_Reader(kHandle, r, r + 1, r + 2, r + 3, nullptr, r + 5), 105);
+
+    reader.fillPocket(9);
+    DOV_REG_SORTER sorter = {};
+    ASSERT_EQ(DOV_GetRegister_Sorter(kHandle, &sorter), 0);
+    EXPECT_EQ(sorter.state[9], 1);
+    DOV_REG_DOCUMENT_EX document = {.version = 2, .id = 1};
+    EXPECT_EQ(DOV_GetRegister_DocumentEx(kHandle, &document), 101);
+
+    Open(kOlder);
+    EXPECT_EQ(DOV_GetRegister_Sorter(kHandle, &sorter), DOV_ERR_NOT_SUPPORTED);
+}
+
+TEST_F(Older, TheHostStopsAtAFullPocketThatItWasToldToStopAt) {
+    OpenWith(2, kOlder);
+    // Pocket 6 is no pocket of this model, and pocket 31 keeps its stop.
+    ASSERT_EQ(DOV_SetSdhModeEx(kHandle, 0x21, 1, 0, 0), 0);
+    uint32_t masks[2] = {};
+    ASSERT_EQ(DOV_GetSdhModeEx(kHandle, masks, masks + 1, nullptr, nullptr), 0);
+    EXPECT_THAT(masks, testing::ElementsAre(DOV_SDH_MASK_VALID | 1, DOV_SDH_MASK_VALID | 1));
+
+    reader.fillPocket(1);
+    reader.forgetExchanges();
+    uint8_t id = 9;
+    EXPECT_EQ(DOV_SingleDocHandle(kHandle, &id), DOV_ERR_POCKET_1);
+    EXPECT_EQ(id, 0);
+    EXPECT_THAT(TakeHeaders(reader), testing::ElementsAre("92 11 00 12"));
+
+    ASSERT_EQ(DOV_SetSdhMode(kHandle, 0x0A), 0); // only pocket 2 stops now
+    EXPECT_EQ(DOV_SingleDocHandle(kHandle, &id), 0);
+    EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
+}
+
+TEST_F(Older, ResetKnowsTheOlderTypesAndFreesTheDocumentsFirst) {
+    OpenWith(1, kOlder);
+    EXPECT_EQ(DOV_Reset(kHandle, 18), 101);
+    EXPECT_EQ(DOV_Reset(kHandle, 65), 101);
+    EXPECT_THAT(TakeHeaders(reader), testing::IsEmpty());
+    const uint8_t id = Feed();
+    ASSERT_NE(id, 0);
+    reader.forgetExchanges();
+    ASSERT_EQ(DOV_Reset(kHandle, DOV_RESET_DOCUMENTS), 0);
+    EXPECT_THAT(TakeHeaders(reader), testing::ElementsAre("80 11 00 0"));
+    EXPECT_EQ(DOV_DocFree(kHandle, id), DOV_ERR_INTERNAL); // the library holds it no longer
+    EXPECT_EQ(reader.documentsHeld(), 0);
+}
+
 } // namespace
 } // namespace dov::test
