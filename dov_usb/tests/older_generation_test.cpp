@@ -2,6 +2,8 @@
 #include "scanning_fixture.h"
 #include "wire.h"
 
+#include "raw_image.h"
+
 #include <chrono>
 
 namespace dov::test {
@@ -12,6 +14,14 @@ using sim::Side;
 using sim::View;
 
 const sim::Config kOlder = {.model = "DOV7200"};
+
+using Result = std::pair<DOV_RESULT, std::string>;
+
+std::string Hex(uint8_t value) {
+    char text[4];
+    std::snprintf(text, sizeof text, "%02x", value);
+    return text;
+}
 
 class Older : public ScanningTest {
 protected:
@@ -48,7 +58,7 @@ TEST_F(Older, ADocumentGivesItsCodelineAndBothSidesAsTheyArePrinted) {
         SetImages({.mode = mode});
         const uint8_t id = Feed();
         ASSERT_NE(id, 0);
-        EXPECT_EQ(Codeline(id), std::pair(0, "E" + sim::SampleCodeline(1)));
+        EXPECT_EQ(Codeline(id), Result(0, "E" + sim::SampleCodeline(1)));
         const sim::Image front = Page(Receive(id, DOV_SEL_FRONT));
         const sim::Image rear = Page(Receive(id, DOV_SEL_REAR));
         ExpectPage(front, 1, Side::Front);
@@ -196,6 +206,140 @@ TEST_F(Older, ResetKnowsTheOlderTypesAndFreesTheDocumentsFirst) {
     EXPECT_THAT(TakeHeaders(reader), testing::ElementsAre("80 11 00 0"));
     EXPECT_EQ(DOV_DocFree(kHandle, id), DOV_ERR_INTERNAL); // the library holds it no longer
     EXPECT_EQ(reader.documentsHeld(), 0);
+}
+
+
+TEST_F(Older, ACodelineIsCutToTheCallersRoomAndNeverOverrunsIt) {
+    OpenWith(1, kOlder);
+    const uint8_t id = Feed();
+    const std::string codeline = "E" + sim::SampleCodeline(1);
+    EXPECT_EQ(Codeline(id, 5), Result(0, codeline.substr(0, 4)));
+    EXPECT_EQ(Codeline(id, 0).first, 103);
+    EXPECT_EQ(Codeline(0).first, 101);
+    uint32_t size = 8;
+    EXPECT_EQ(DOV_ReceiveCodeline(kHandle, id, nullptr, &size), 102);
+
+    // A reader's text that fills the whole page has no terminator of its own.
+    Answer(reader, 0x94, 0x10, Bytes(1024, 'E'));
+    EXPECT_EQ(Codeline(id, 2000), Result(0, std::string(1024, 'E')));
+    EXPECT_EQ(Codeline(id, 1024), Result(0, std::string(1023, 'E')));
+    EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
+}
+
+TEST_F(Older, ATaggedRecordGivesItsCleanestSegment) {
+    OpenWith(1, kOlder);
+    ASSERT_EQ(DOV_SetRegister_Decode(kHandle, 1, 2, 0x82, 0), 0);
+    const uint8_t id = Feed();
+    Answer(reader, 0x94, 0x10, BytesOf("Oa12?4\x17" "b1234\x17"));
+    EXPECT_EQ(Codeline(id), Result(0, std::string("b1234")));
+    Answer(reader, 0x94, 0x10, BytesOf("Oa12?4\x17" "b1?34\x17"));
+    EXPECT_EQ(Codeline(id), Result(DOV_ERR_CODELINE_REJECTS, std::string("a12?4")));
+    Answer(reader, 0x94, 0x10, BytesOf("Oa\x17" "b\x17"));
+    EXPECT_EQ(Codeline(id), Result(DOV_ERR_CODELINE_EMPTY, std::string("O-")));
+    EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
+}
+
+TEST_F(Older, ACodelineThatIsNeverReadyTimesOutAndNoneWantedGivesNine) {
+    OpenWith(2, kOlder);
+    reader.holdCodelines(true);
+    const uint8_t id = Feed();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Codeline(id).first, DOV_ERR_CODELINE_TIMEOUT);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_TRUE(reader.exchanges(0x94, 0x10).empty());
+    EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
+
+    reader.holdCodelines(false);
+    ASSERT_EQ(DOV_SetRegister_Decode(kHandle, 1, 0, 0, 0), 0);
+    const uint8_t second = Feed();
+    EXPECT_EQ(Codeline(second), Result(DOV_ERR_NO_CODELINE, std::string()));
+    EXPECT_EQ(DOV_DocFree(kHandle, second), 0);
+}
+
+TEST_F(Older, ALargeImageComesInPiecesOfWholeBlocks) {
+    OpenWith(1, kOlder);
+    SetImages({});
+    const uint8_t id = Feed();
+    // Let the reader say that the front has 500 scan lines of 600 samples.
+    reader.setTap([id](const sim::Exchange& exchange, Bytes& reply) {
+        if (exchange.cmd == 0x92 && exchange.arg == 0x12 && exchange.ext == id) {
+            reply.at(9) = 500 >> 8;
+            reply.at(10) = 500 & 0xFF;
+            reply.at(11) = 600 >> 8;
+            reply.at(12) = 600 & 0xFF;
+        }
+    });
+    Bytes image(3088 + 300000 - 1);
+    auto size = static_cast<uint32_t>(image.size());
+    EXPECT_EQ(DOV_ReceiveImage(kHandle, DOV_SEL_FRONT, id, image.data(), &size),
+              DOV_ERR_PARAM_HANDOVER);
+    reader.forgetExchanges();
+    image.resize(3088 + 300000);
+    size = static_cast<uint32_t>(image.size());
+    ASSERT_EQ(DOV_ReceiveImage(kHandle, DOV_SEL_FRONT, id, image.data(), &size), 0);
+    EXPECT_EQ(size, 3088U + 300000U);
+    std::vector<uint32_t> pieces;
+    for (const sim::Exchange& read : reader.exchanges(0x94, 0x20))
+        pieces.push_back(read.size);
+    EXPECT_THAT(pieces, testing::ElementsAre(128000, 128000, 44032));
+    const auto header = raw::ReadHeader<raw::DOV_QR_HEADER>(image.data());
+    EXPECT_EQ(std::tuple(header.scanLines, header.samples, header.dpiX, header.bitsPerSample),
+              std::tuple(500, 600, 200, 8));
+    EXPECT_EQ(header.gain[0][0], reader.calibrationTable(96)[0]);
+    reader.setTap({});
+    EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
+}
+
+TEST_F(Older, AWindowIsCutFromTheFrontAndStopsAtItsEdges) {
+    OpenWith(2, kOlder);
+    SetImages({.windows = {4, 22, 20, 6, 200, 50, 32, 10}});
+    const uint8_t id = Feed();
+    uint8_t documentId = id;
+    uint16_t lines = 0;
+    ASSERT_EQ(DOV_GetRegister_Document(kHandle, &documentId, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr, &lines, nullptr, nullptr),
+              0);
+    // Line 0 is the scan's last; the sheet's top edge lies 218 samples into the sensor, and the
+    // scan starts 24 lines before the sheet.
+    const sim::Image window = Decode(Receive(id, DOV_SEL_WINDOW1));
+    EXPECT_LT(sim::Difference(window, sim::Crop(sim::SamplePage(1, Side::Front),
+                                                {lines - 24 - 16 * 24, 16 * 22 - 218, 320, 96})),
+              2);
+    // Window 2 lies beyond the scan's end, and beyond the sensor's.
+    reader.forgetExchanges();
+    Receive(id, DOV_SEL_WINDOW2, DOV_ERR_IMAGE_EMPTY);
+    EXPECT_TRUE(reader.exchanges(0x94, 0x32).empty());
+
+    SetImages({.windows = {80, 50, 20, 10}});
+    const uint8_t second = Feed();
+    const Bytes clipped = Receive(second, DOV_SEL_WINDOW1);
+    ASSERT_GE(clipped.size(), sizeof(raw::DOV_QR_HEADER));
+    const auto header = raw::ReadHeader<raw::DOV_QR_HEADER>(clipped.data());
+    EXPECT_EQ(std::tuple(int{header.scanLines}, int{header.samples}, header.gainStart()),
+              std::tuple(std::min(320, lines - 1280), 864 - 800, 800));
+    EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
+    EXPECT_EQ(DOV_DocFree(kHandle, second), 0);
+}
+
+TEST_F(Older, ASortWaitsForTheReaderToHoldTheDocument) {
+    OpenWith(1, kOlder);
+    SetWorkMode(3);
+    const uint8_t id = Feed();
+    reader.forgetExchanges();
+    ASSERT_EQ(DOV_SortDocument(kHandle, id), 0);
+    const std::vector<std::string> headers = TakeHeaders(reader);
+    ASSERT_GE(headers.size(), 3U);
+    EXPECT_THAT(std::vector(headers.end() - 2, headers.end()),
+                testing::ElementsAre("90 21 " + Hex(id) + " 0", "90 10 00 0"));
+    EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
+    EXPECT_EQ(reader.pocketed().size(), 1U);
+
+    // A reader that never holds one tells why it does not, if it can.
+    for (const auto& [error, expected] : {std::pair<int, int>{0x09, 8}, {0x00, DOV_ERR_NOT_READY}}) {
+        Answer(reader, 0x92, 0x11, Block(12, {{0, 1}, {4, static_cast<uint8_t>(error)}}));
+        EXPECT_EQ(DOV_SortDocument(kHandle, 7), expected);
+    }
+    EXPECT_EQ(DOV_SortDocument(kHandle, 0), 101);
 }
 
 } // namespace
