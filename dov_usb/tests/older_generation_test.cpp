@@ -342,5 +342,43 @@ TEST_F(Older, ASortWaitsForTheReaderToHoldTheDocument) {
     EXPECT_EQ(DOV_SortDocument(kHandle, 0), 101);
 }
 
+
+TEST_F(Older, ASingleAcquisitionWritesTheFilesNamedAndFreesTheDocument) {
+    OpenWith(3, kOlder);
+    SetImages({});
+    char codeline[256];
+    uint32_t size = sizeof codeline;
+    EXPECT_EQ(DOV_SingleDocAcq(kHandle, 1, nullptr, nullptr, nullptr, codeline, &size), 101);
+    EXPECT_EQ(DOV_SingleDocAcq(kHandle, 2, nullptr, nullptr, nullptr, nullptr, &size), 105);
+    uint32_t small = 127;
+    EXPECT_EQ(DOV_SingleDocAcq(kHandle, 2, nullptr, nullptr, nullptr, codeline, &small), 106);
+    EXPECT_EQ(reader.sheetsInHopper(), 3);
+
+    ASSERT_EQ(DOV_SingleDocAcq(kHandle, DOV_FMT_BMP, "out/f.bmp", "out/r.bmp", "out/c.txt",
+                               codeline, &size),
+              0);
+    const std::string expected = "E" + sim::SampleCodeline(1);
+    EXPECT_EQ(std::string(codeline, size), expected);
+    EXPECT_EQ(ReadText("out/c.txt"), expected);
+    for (const auto& [file, side] : {std::pair{"out/f.bmp", Side::Front}, {"out/r.bmp", Side::Rear}}) {
+        const sim::Image image = sim::ReadBmp(file);
+        ExpectPage(sim::Crop(image, {4, 4, image.width - 8, image.height - 4}), 1, side);
+    }
+    EXPECT_EQ(reader.documentsHeld(), 0);
+
+    // Nothing named, nothing written; a document without codeline gives 9.
+    ASSERT_EQ(DOV_SetRegister_Decode(kHandle, 1, 0, 0, 0), 0);
+    size = sizeof codeline;
+    EXPECT_EQ(DOV_SingleDocAcq(kHandle, DOV_FMT_BMP, nullptr, nullptr, nullptr, codeline, &size),
+              DOV_ERR_NO_CODELINE);
+    EXPECT_EQ(size, 0U);
+    EXPECT_EQ(reader.documentsHeld(), 0);
+    EXPECT_EQ(reader.pocketed().size(), 2U);
+
+    SetWorkMode(2);
+    EXPECT_EQ(DOV_SingleDocAcq(kHandle, 2, nullptr, nullptr, nullptr, codeline, &size),
+              DOV_ERR_NOT_READY);
+}
+
 } // namespace
 } // namespace dov::test
