@@ -380,5 +380,22 @@ TEST_F(Older, ASingleAcquisitionWritesTheFilesNamedAndFreesTheDocument) {
               DOV_ERR_NOT_READY);
 }
 
+
+#ifdef DOV_HAVE_ZXING
+TEST_F(Older, ABarcodeIsReadFromTheRawFront) {
+    OpenWith(1, kOlder);
+    SetImages({});
+    const uint8_t id = Feed();
+    const Bytes front = Receive(id, DOV_SEL_FRONT);
+    char text[64] = {};
+    uint32_t room = sizeof text;
+    ASSERT_EQ(DOV_GetBarcode(kHandle, front.data(), static_cast<uint32_t>(front.size()), 128, text,
+                             &room, 0),
+              0);
+    EXPECT_EQ(std::string(text, room), sim::SampleBarcode(1));
+    EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
+}
+#endif
+
 } // namespace
 } // namespace dov::test
