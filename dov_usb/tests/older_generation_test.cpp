@@ -4,6 +4,7 @@
 
 #include "raw_image.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace dov::test {
@@ -380,6 +381,50 @@ TEST_F(Older, ASingleAcquisitionWritesTheFilesNamedAndFreesTheDocument) {
               DOV_ERR_NOT_READY);
 }
 
+
+
+TEST_F(Older, NoReplyMakesAnImageOrACodelineOverrunItsBuffer) {
+    OpenWith(1, kOlder);
+    SetImages({});
+    const uint8_t id = Feed();
+    const size_t room = Receive(id, DOV_SEL_FRONT).size();
+    constexpr uint8_t kGuard = 0xA5;
+    const auto guarded = [&](const Bytes& image) {
+        return std::all_of(image.begin() + static_cast<ptrdiff_t>(room), image.end(),
+                           [](uint8_t byte) { return byte == kGuard; });
+    };
+    // A reader that fills each piece to the size asked for, whole blocks at the end.
+    reader.setTap([](const sim::Exchange& exchange, Bytes& reply) {
+        if (exchange.cmd == 0x94 && exchange.arg == 0x20)
+            reply.resize(exchange.size, 0x77);
+    });
+    Bytes padded(room + 1024, kGuard);
+    auto paddedSize = static_cast<uint32_t>(room);
+    EXPECT_EQ(DOV_ReceiveImage(kHandle, DOV_SEL_FRONT, id, padded.data(), &paddedSize), 0);
+    EXPECT_TRUE(guarded(padded));
+    reader.setTap({});
+
+    for (uint64_t n = 1; n <= 12; ++n) {
+        for (const auto fault : {sim::TransferFault::Garble, sim::TransferFault::Short}) {
+            Bytes image(room + 64, kGuard);
+            auto size = static_cast<uint32_t>(room);
+            reader.spoilTransfer(n, fault);
+            static_cast<void>(DOV_ReceiveImage(kHandle, DOV_SEL_FRONT, id, image.data(), &size));
+            std::string text(64, static_cast<char>(kGuard));
+            uint32_t textSize = 16;
+            reader.spoilTransfer(n, fault);
+            static_cast<void>(DOV_ReceiveCodeline(kHandle, id, text.data(), &textSize));
+            reader.cancelSpoil();
+            EXPECT_LE(size, room);
+            EXPECT_TRUE(guarded(image)) << n;
+            EXPECT_LT(textSize, 16U);
+            EXPECT_TRUE(std::all_of(text.begin() + 16, text.end(),
+                                    [](char c) { return c == static_cast<char>(kGuard); }))
+                << n;
+        }
+    }
+    sim::TakeBreaches(); // a host that was misled may well breach the protocol
+}
 
 #ifdef DOV_HAVE_ZXING
 TEST_F(Older, ABarcodeIsReadFromTheRawFront) {
