@@ -12,7 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using sim::Side;
-using sim::View;
 
 const sim::Config kOlder = {.model = "DOV7200"};
 
@@ -51,7 +50,8 @@ protected:
     }
 };
 
-// In colour the image library brightens what the sensor saw, so only grey is compared level by level.
+// In colour the image library brightens what the sensor saw, so only grey is compared level by
+// level.
 TEST_F(Older, ADocumentGivesItsCodelineAndBothSidesAsTheyArePrinted) {
     for (const uint8_t mode : {1, 2}) {
         SCOPED_TRACE(mode);
@@ -75,11 +75,11 @@ TEST_F(Older, ADocumentGivesItsCodelineAndBothSidesAsTheyArePrinted) {
     }
 }
 
-
 TEST_F(Older, TheGeneralRegisterTakesWorkModes1To5AndCarriesTheDoubleThickness) {
     Open(kOlder);
     for (const int wmod : {0, 6, int{'e'}})
-        EXPECT_EQ(DOV_SetRegister_General(kHandle, 1, static_cast<uint8_t>(wmod), 6, 0, 0, 0), 102) << wmod;
+        EXPECT_EQ(DOV_SetRegister_General(kHandle, 1, static_cast<uint8_t>(wmod), 6, 0, 0, 0), 102)
+            << wmod;
     EXPECT_EQ(DOV_SetRegister_General(kHandle, 2, 6, 6, 0, 0, 0), 101);
     EXPECT_EQ(reader.exchanges(0x91).size(), 0U);
 
@@ -110,11 +110,11 @@ TEST_F(Older, AnImageModeBringsItsCalibrationPagesAndModeZeroLeavesNoImage) {
 
     ASSERT_EQ(DOV_SetRegister_Image(kHandle, 0, 3, 4, 3, 0x81, 1, 70, 10, 20, &windows), 0);
     // Byte 3 is 6 for the older reader, and only the crop's two low bits go.
-    EXPECT_EQ(LastWritten(reader, 0x83),
-              Block(32, {{2, 3}, {3, 6}, {4, 4}, {6, 3}, {8, 1}, {10, 1}, {11, 70}, {12, 10},
-                         {14, 20}}));
-    EXPECT_THAT(TakeHeaders(reader), testing::ElementsAre("92 81 00 16", "91 83 00 32",
-                                                          "94 60 01 864", "94 61 01 864"));
+    EXPECT_EQ(
+        LastWritten(reader, 0x83),
+        Block(32, {{2, 3}, {3, 6}, {4, 4}, {6, 3}, {8, 1}, {10, 1}, {11, 70}, {12, 10}, {14, 20}}));
+    EXPECT_THAT(TakeHeaders(reader),
+                testing::ElementsAre("92 81 00 16", "91 83 00 32", "94 60 01 864", "94 61 01 864"));
     const uint8_t id = Feed();
     Receive(id, DOV_SEL_FRONT, DOV_ERR_IMAGE_FLAG);
     EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
@@ -209,7 +209,6 @@ TEST_F(Older, ResetKnowsTheOlderTypesAndFreesTheDocumentsFirst) {
     EXPECT_EQ(reader.documentsHeld(), 0);
 }
 
-
 TEST_F(Older, ACodelineIsCutToTheCallersRoomAndNeverOverrunsIt) {
     OpenWith(1, kOlder);
     const uint8_t id = Feed();
@@ -231,11 +230,17 @@ TEST_F(Older, ATaggedRecordGivesItsCleanestSegment) {
     OpenWith(1, kOlder);
     ASSERT_EQ(DOV_SetRegister_Decode(kHandle, 1, 2, 0x82, 0), 0);
     const uint8_t id = Feed();
-    Answer(reader, 0x94, 0x10, BytesOf("Oa12?4\x17" "b1234\x17"));
+    Answer(reader, 0x94, 0x10,
+           BytesOf("Oa12?4\x17"
+                   "b1234\x17"));
     EXPECT_EQ(Codeline(id), Result(0, std::string("b1234")));
-    Answer(reader, 0x94, 0x10, BytesOf("Oa12?4\x17" "b1?34\x17"));
+    Answer(reader, 0x94, 0x10,
+           BytesOf("Oa12?4\x17"
+                   "b1?34\x17"));
     EXPECT_EQ(Codeline(id), Result(DOV_ERR_CODELINE_REJECTS, std::string("a12?4")));
-    Answer(reader, 0x94, 0x10, BytesOf("Oa\x17" "b\x17"));
+    Answer(reader, 0x94, 0x10,
+           BytesOf("Oa\x17"
+                   "b\x17"));
     EXPECT_EQ(Codeline(id), Result(DOV_ERR_CODELINE_EMPTY, std::string("O-")));
     EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
 }
@@ -336,13 +341,13 @@ TEST_F(Older, ASortWaitsForTheReaderToHoldTheDocument) {
     EXPECT_EQ(reader.pocketed().size(), 1U);
 
     // A reader that never holds one tells why it does not, if it can.
-    for (const auto& [error, expected] : {std::pair<int, int>{0x09, 8}, {0x00, DOV_ERR_NOT_READY}}) {
+    for (const auto& [error, expected] :
+         {std::pair<int, int>{0x09, 8}, {0x00, DOV_ERR_NOT_READY}}) {
         Answer(reader, 0x92, 0x11, Block(12, {{0, 1}, {4, static_cast<uint8_t>(error)}}));
         EXPECT_EQ(DOV_SortDocument(kHandle, 7), expected);
     }
     EXPECT_EQ(DOV_SortDocument(kHandle, 0), 101);
 }
-
 
 TEST_F(Older, ASingleAcquisitionWritesTheFilesNamedAndFreesTheDocument) {
     OpenWith(3, kOlder);
@@ -361,7 +366,8 @@ TEST_F(Older, ASingleAcquisitionWritesTheFilesNamedAndFreesTheDocument) {
     const std::string expected = "E" + sim::SampleCodeline(1);
     EXPECT_EQ(std::string(codeline, size), expected);
     EXPECT_EQ(ReadText("out/c.txt"), expected);
-    for (const auto& [file, side] : {std::pair{"out/f.bmp", Side::Front}, {"out/r.bmp", Side::Rear}}) {
+    for (const auto& [file, side] :
+         {std::pair{"out/f.bmp", Side::Front}, {"out/r.bmp", Side::Rear}}) {
         const sim::Image image = sim::ReadBmp(file);
         ExpectPage(sim::Crop(image, {4, 4, image.width - 8, image.height - 4}), 1, side);
     }
@@ -380,8 +386,6 @@ TEST_F(Older, ASingleAcquisitionWritesTheFilesNamedAndFreesTheDocument) {
     EXPECT_EQ(DOV_SingleDocAcq(kHandle, 2, nullptr, nullptr, nullptr, codeline, &size),
               DOV_ERR_NOT_READY);
 }
-
-
 
 TEST_F(Older, NoReplyMakesAnImageOrACodelineOverrunItsBuffer) {
     OpenWith(1, kOlder);
@@ -418,9 +422,9 @@ TEST_F(Older, NoReplyMakesAnImageOrACodelineOverrunItsBuffer) {
             EXPECT_LE(size, room);
             EXPECT_TRUE(guarded(image)) << n;
             EXPECT_LT(textSize, 16U);
-            EXPECT_TRUE(std::all_of(text.begin() + 16, text.end(),
-                                    [](char c) { return c == static_cast<char>(kGuard); }))
-                << n;
+            EXPECT_TRUE(std::all_of(text.begin() + 16, text.end(), [](char c) {
+                return c == static_cast<char>(kGuard);
+            })) << n;
         }
     }
     sim::TakeBreaches(); // a host that was misled may well breach the protocol

@@ -79,7 +79,8 @@ PublicCode Reg_SetGeneralEx(DOV_DEVICE& device, const DOV_REG_GENERAL_EX* genera
     const DOV_REG_GENERAL plain = {
         general->en,   general->wmod, static_cast<uint8_t>(general->dbfd),
         general->self, general->bdg,  general->spkr};
-    if (Failed(Reg_CheckGeneral(plain)) || (general->dly != 0 && device.firmwareLevel < kDelayLevel))
+    if (Failed(Reg_CheckGeneral(plain)) ||
+        (general->dly != 0 && device.firmwareLevel < kDelayLevel))
         return BadArgument(1);
 
     const std::lock_guard lock(device.registerLock);

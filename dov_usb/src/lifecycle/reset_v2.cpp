@@ -7,8 +7,8 @@ namespace dov::usb {
 PublicCode Doc_ResetV2(DOV_DEVICE& device, uint8_t type) {
     using enum Control;
     const Control control{type};
-    if (!IsOneOf(control, {ResetBootState, ResetDocuments, ResetErrors, Reset48, ClearPath,
-                           Reset112}))
+    if (!IsOneOf(control,
+                 {ResetBootState, ResetDocuments, ResetErrors, Reset48, ClearPath, Reset112}))
         return BadArgument(1);
     if (control == ResetDocuments)
         DOV_TRY(Doc_FreeAllRecords(device));

@@ -44,7 +44,8 @@ Bytes OneColourALine(const Bytes& lines, size_t planes, size_t samples, bool hal
     Bytes chosen;
     for (size_t line = 0; (line + 1) * planes * samples <= lines.size(); ++line) {
         const size_t plane = planes == std::size(order) ? order[line % planes] : line % planes;
-        const auto start = lines.begin() + static_cast<ptrdiff_t>((line * planes + plane) * samples);
+        const auto start =
+            lines.begin() + static_cast<ptrdiff_t>((line * planes + plane) * samples);
         chosen.insert(chosen.end(), start, start + static_cast<ptrdiff_t>(samples));
     }
     return chosen;
