@@ -60,6 +60,11 @@ TEST_F(Older, ADocumentGivesItsCodelineAndBothSidesAsTheyArePrinted) {
         const uint8_t id = Feed();
         ASSERT_NE(id, 0);
         EXPECT_EQ(Codeline(id), Result(0, "E" + sim::SampleCodeline(1)));
+        Bytes samples(4096);
+        auto count = static_cast<uint32_t>(samples.size());
+        ASSERT_EQ(DOV_ReceiveMicrSamples(kHandle, id, samples.data(), &count), 0);
+        samples.resize(count);
+        EXPECT_EQ(samples, reader.magneticSamples(1));
         const sim::Image front = Page(Receive(id, DOV_SEL_FRONT));
         const sim::Image rear = Page(Receive(id, DOV_SEL_REAR));
         ExpectPage(front, 1, Side::Front);
@@ -385,6 +390,39 @@ TEST_F(Older, ASingleAcquisitionWritesTheFilesNamedAndFreesTheDocument) {
     SetWorkMode(2);
     EXPECT_EQ(DOV_SingleDocAcq(kHandle, 2, nullptr, nullptr, nullptr, codeline, &size),
               DOV_ERR_NOT_READY);
+}
+
+
+TEST_F(Older, AFeedTellsOfAJamADoubleFeedAndAnEmptyHopper) {
+    OpenWith(0, kOlder);
+    reader.load(sim::SampleSheet(1), sim::Mishap::Jam);
+    reader.load(sim::SampleSheet(2), sim::Mishap::DoubleFeed);
+    uint8_t id = 9;
+    EXPECT_EQ(DOV_SingleDocHandle(kHandle, &id), DOV_ERR_READER_1);
+    EXPECT_EQ(id, 0);
+    ASSERT_EQ(DOV_Reset(kHandle, DOV_RESET_ERRORS), 0);
+    EXPECT_EQ(DOV_SingleDocHandle(kHandle, &id), DOV_ERR_DOUBLE_FEED);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(DOV_Reset(kHandle, DOV_RESET_DOCUMENTS), 0);
+    EXPECT_EQ(DOV_SingleDocHandle(kHandle, &id), DOV_ERR_NO_DOCUMENT);
+    EXPECT_EQ(id, 0);
+    // No record was left behind: a single acquisition needs an empty list.
+    char codeline[128];
+    uint32_t size = sizeof codeline;
+    EXPECT_EQ(DOV_SingleDocAcq(kHandle, DOV_FMT_BMP, nullptr, nullptr, nullptr, codeline, &size),
+              DOV_ERR_NO_DOCUMENT);
+    EXPECT_EQ(reader.documentsHeld(), 0);
+}
+
+TEST_F(Older, TheSorterStopsAtAFurtherPocketThatIsFull) {
+    OpenWith(1, {.model = "DOV7210"});
+    ASSERT_EQ(DOV_SetSdhModeEx(kHandle, 1 << 8, 0, 0, 0), 0); // pocket 9
+    reader.fillPocket(9);
+    uint8_t id = 0;
+    EXPECT_EQ(DOV_SingleDocHandle(kHandle, &id), DOV_ERR_POCKET_7);
+    reader.emptyPocket(9);
+    EXPECT_EQ(DOV_SingleDocHandle(kHandle, &id), 0);
+    EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
 }
 
 TEST_F(Older, NoReplyMakesAnImageOrACodelineOverrunItsBuffer) {
