@@ -1,5 +1,7 @@
 #include "source_fixture.h"
 
+#include <cstring>
+
 namespace dov::test {
 namespace {
 
@@ -134,6 +136,21 @@ TEST_F(Capabilities, WhatIsRefusedChangesNothing) {
     TW_CAPABILITY noContainer{ICAP_PIXELTYPE, TWON_ONEVALUE, nullptr};
     EXPECT_EQ(app.Call(DG_CONTROL, DAT_CAPABILITY, MSG_SET, &noContainer),
               Failure(TWCC_OPERATIONERROR));
+
+    // A list that claims more items than its block holds: one frame, and a count of a billion.
+    const CapValue before = app.Get(CCAP_FRAME_OPTICAL_CODELINE);
+    const platform::GlobalBlock block(
+        platform::AllocateGlobal(offsetof(TW_ARRAY, ItemList) + sizeof(TW_FRAME)));
+    auto* const list = static_cast<TW_ARRAY*>(block.get());
+    list->ItemType = TWTY_FRAME;
+    list->NumItems = 1 << 30;
+    const TW_FRAME frame{.Left = {1, 0}};
+    std::memcpy(list->ItemList, &frame, sizeof frame);
+    TW_CAPABILITY overlong{CCAP_FRAME_OPTICAL_CODELINE, TWON_ARRAY, block.get()};
+    EXPECT_EQ(app.Call(DG_CONTROL, DAT_CAPABILITY, MSG_SET, &overlong), Failure(TWCC_BADVALUE));
+    list->NumItems = 1;
+    EXPECT_EQ(app.Call(DG_CONTROL, DAT_CAPABILITY, MSG_SET, &overlong), kSuccess);
+    EXPECT_NE(app.Get(CCAP_FRAME_OPTICAL_CODELINE), before);
 }
 
 TEST_F(Capabilities, ANarrowedListKeepsItsDefaultUntilItIsReset) {
