@@ -392,7 +392,6 @@ TEST_F(Older, ASingleAcquisitionWritesTheFilesNamedAndFreesTheDocument) {
               DOV_ERR_NOT_READY);
 }
 
-
 TEST_F(Older, AFeedTellsOfAJamADoubleFeedAndAnEmptyHopper) {
     OpenWith(0, kOlder);
     reader.load(sim::SampleSheet(1), sim::Mishap::Jam);
