@@ -182,6 +182,9 @@ TEST_F(Older, StatusRegistersAreTheReadersOwn) {
 
 TEST_F(Older, TheHostStopsAtAFullPocketThatItWasToldToStopAt) {
     OpenWith(2, kOlder);
+    uint32_t atOpen[2] = {};
+    ASSERT_EQ(DOV_GetSdhModeEx(kHandle, atOpen, atOpen + 1, nullptr, nullptr), 0);
+    EXPECT_THAT(atOpen, testing::Each(0x7FFFFFFFU)); // every pocket stops
     // Pocket 6 is no pocket of this model, and pocket 31 keeps its stop.
     ASSERT_EQ(DOV_SetSdhModeEx(kHandle, 0x21, 1, 0, 0), 0);
     uint32_t masks[2] = {};
