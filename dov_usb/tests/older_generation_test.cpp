@@ -80,6 +80,36 @@ TEST_F(Older, ADocumentGivesItsCodelineAndBothSidesAsTheyArePrinted) {
     }
 }
 
+TEST_F(Older, EachSideComesAtTheResolutionAsked) {
+    const struct {
+        uint8_t resolution;
+        int frontWidth, frontHeight, rearWidth, rearHeight;
+        bool square; // the marks are read at square pixels only
+    } cases[] = {
+        {1, 700, 640, 700, 640, false},
+        {3, 1400, 320, 1400, 320, false},
+        {4, 700, 320, 700, 320, true},
+        {5, 1400, 640, 700, 320, true},
+    };
+    for (const auto& [resolution, frontWidth, frontHeight, rearWidth, rearHeight, square] : cases) {
+        SCOPED_TRACE(testing::Message() << "resolution " << +resolution);
+        OpenWith(1, kOlder);
+        SetImages({.resolution = resolution});
+        const uint8_t id = Feed();
+        const sim::Image front = Page(Receive(id, DOV_SEL_FRONT));
+        const sim::Image rear = Page(Receive(id, DOV_SEL_REAR));
+        EXPECT_NEAR(front.width, frontWidth, 6);
+        EXPECT_NEAR(front.height, frontHeight, 6);
+        EXPECT_NEAR(rear.width, rearWidth, 6);
+        EXPECT_NEAR(rear.height, rearHeight, 6);
+        if (square) {
+            ExpectPage(front, 1, Side::Front);
+            ExpectPage(rear, 1, Side::Rear);
+        }
+        EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
+    }
+}
+
 TEST_F(Older, TheGeneralRegisterTakesWorkModes1To5AndCarriesTheDoubleThickness) {
     Open(kOlder);
     for (const int wmod : {0, 6, int{'e'}})
