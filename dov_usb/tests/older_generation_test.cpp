@@ -82,19 +82,20 @@ TEST_F(Older, ADocumentGivesItsCodelineAndBothSidesAsTheyArePrinted) {
 
 TEST_F(Older, EachSideComesAtTheResolutionAsked) {
     const struct {
-        uint8_t resolution;
+        uint8_t mode, resolution;
         int frontWidth, frontHeight, rearWidth, rearHeight;
         bool square; // the marks are read at square pixels only
     } cases[] = {
-        {1, 700, 640, 700, 640, false},
-        {3, 1400, 320, 1400, 320, false},
-        {4, 700, 320, 700, 320, true},
-        {5, 1400, 640, 700, 320, true},
+        {1, 1, 700, 640, 700, 640, false}, {1, 3, 1400, 320, 1400, 320, false},
+        {1, 4, 700, 320, 700, 320, true},  {1, 5, 1400, 640, 700, 320, true},
+        {2, 4, 700, 320, 700, 320, true},  {2, 5, 1400, 640, 700, 320, true},
+        {2, 1, 700, 640, 700, 640, false},
     };
-    for (const auto& [resolution, frontWidth, frontHeight, rearWidth, rearHeight, square] : cases) {
-        SCOPED_TRACE(testing::Message() << "resolution " << +resolution);
+    for (const auto& [mode, resolution, frontWidth, frontHeight, rearWidth, rearHeight, square] :
+         cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << +mode << ", resolution " << +resolution);
         OpenWith(1, kOlder);
-        SetImages({.resolution = resolution});
+        SetImages({.mode = mode, .resolution = resolution});
         const uint8_t id = Feed();
         const sim::Image front = Page(Receive(id, DOV_SEL_FRONT));
         const sim::Image rear = Page(Receive(id, DOV_SEL_REAR));

@@ -67,8 +67,6 @@ Scan::Scan(const Hardware& hardware, const Job& job, const Sheet& sheet)
 }
 
 int Scan::readingsPerLine() const {
-    if (hardware_.older())
-        return 1; // it reads each line in one colour
     switch (job_.imageMode) {
     case ImageMode::Colour: return 3;
     case ImageMode::GreyUltraviolet:
