@@ -1,6 +1,7 @@
+#include "runs/reset_v2.h"
+
 #include "base/values.h"
 #include "documents/document_end.h"
-#include "lifecycle/reset.h"
 
 namespace dov::usb {
 
