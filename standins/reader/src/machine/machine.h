@@ -6,7 +6,9 @@
 
 #include "machine/badge.h"
 #include "machine/downloads.h"
+#include "machine/loader.h"
 #include "machine/paper_path.h"
+#include "machine/recognition_module.h"
 #include "machine/text_channel.h"
 
 namespace dov::sim {
@@ -28,6 +30,8 @@ struct Machine {
     PaperPath path;
     BadgeReader badge;
     Bytes debugData;
+    Loader loader;
+    RecognitionModule module;
 };
 
 // The read-only registers: reader status, sorter, document block and document information.
