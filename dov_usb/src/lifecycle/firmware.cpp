@@ -228,14 +228,17 @@ PublicCode DownloadTo(DOV_DEVICE& device, const char* path) {
     if (file.kind == FileKind::Classic || file.kind == FileKind::Compact)
         DOV_TRY(Fw_CheckModelAndKind(device, file));
 
-    const PublicCode reset = Fw_ResetReader(device, file.kind);
     bool finish = true;
-    const PublicCode result = Failed(reset) ? reset : LoadInto(device, file, finish);
-    if (Failed(result)) {
+    PublicCode result = Fw_ResetReader(device, file.kind);
+    if (!Failed(result))
+        result = LoadInto(device, file, finish);
+    if (!Failed(result))
+        result = SwitchMode(device, finish ? ReaderMode::FinishDownload : ReaderMode::Normal,
+                            file.kind);
+    // A reader that did not take the end of the download is still in the loader.
+    if (Failed(result))
         static_cast<void>(SwitchMode(device, ReaderMode::Normal, file.kind));
-        return result;
-    }
-    return SwitchMode(device, finish ? ReaderMode::FinishDownload : ReaderMode::Normal, file.kind);
+    return result;
 }
 
 // Two characters of the hardware register as the decimal number that they write.

@@ -77,6 +77,7 @@ void RecognitionModule::AddRoutes(Routes& routes, const Loader& loader) {
                          const Command& command) {
                          const std::string text = ToText(command.payload);
                          if (!text.starts_with(kPrefix) && !text.starts_with(kReset)) {
+                             answerWaiting_ = false; // the page holds one answer at a time
                              if (!before)
                                  throw Breach{"this reader has no such command"};
                              return before(command);
