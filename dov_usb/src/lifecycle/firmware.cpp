@@ -1,5 +1,6 @@
 #include "lifecycle/firmware.h"
 
+#include "base/read_file.h"
 #include "base/text.h"
 #include "device/device.h"
 #include "lifecycle/module_flashing.h"
@@ -305,6 +306,13 @@ PublicCode Compare(const FirmwareFile& file, uint32_t& version) {
 }
 
 } // namespace
+
+PublicCode Fw_ReadFirmwareFile(const char* path, bool olderReader, FirmwareFile& file) {
+    std::string text;
+    if (Failed(ReadWholeFile(path, text)))
+        return DOV_ERR_FILE_OPEN;
+    return Fw_Identify(std::move(text), olderReader, file);
+}
 
 PublicCode Fw_Download(const char* file) {
     PublicCode result = DOV_ERR_COMM;

@@ -1,6 +1,5 @@
 #include "lifecycle/firmware_file.h"
 
-#include "base/read_file.h"
 #include "device/models.h"
 #include "lifecycle/firmware_conventions.h"
 
@@ -277,13 +276,6 @@ PublicCode Fw_Identify(std::string text, bool olderReader, FirmwareFile& file) {
         return DOV_ERR_FW_MISMATCH;
     file.kind = *kind;
     return DOV_ERR_OK;
-}
-
-PublicCode Fw_ReadFirmwareFile(const char* path, bool olderReader, FirmwareFile& file) {
-    std::string text;
-    if (Failed(ReadWholeFile(path, text)))
-        return DOV_ERR_FILE_OPEN;
-    return Fw_Identify(std::move(text), olderReader, file);
 }
 
 bool Fw_LoadImage(std::string_view text, FirmwareImage& image) {

@@ -59,9 +59,6 @@ struct FirmwareImage {
 // fixed records too. Gives DOV_ERR_FW_MISMATCH for a target of no known kind.
 PublicCode Fw_Identify(std::string text, bool olderReader, FirmwareFile& file);
 
-// Reads the file and identifies it; DOV_ERR_FILE_OPEN when it cannot be read.
-PublicCode Fw_ReadFirmwareFile(const char* path, bool olderReader, FirmwareFile& file);
-
 // The file kind of a target, or none.
 std::optional<FileKind> Fw_GetTargetCode(uint32_t target, uint8_t readerKind);
 
