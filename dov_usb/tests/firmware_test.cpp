@@ -109,8 +109,7 @@ TEST_P(BlockDownload, LeavesTheFileInTheFlashAndClosesTheReader) {
         Expected(reader.flash(generation.fileKind), generation.file, generation.bootEnd);
 
     ASSERT_EQ(Download(generation.file), 0);
-    EXPECT_EQ(FirstMismatch(reader.flash(generation.fileKind), expected),
-              std::nullopt);
+    EXPECT_EQ(FirstMismatch(reader.flash(generation.fileKind), expected), std::nullopt);
     EXPECT_EQ(reader.exchanges(kSendData, kFirmwarePage).size(),
               static_cast<size_t>(generation.frames));
     EXPECT_EQ(reader.firmwareRestarts(), 1);
@@ -138,8 +137,7 @@ TEST_P(BlockDownload, InterruptedAtAnyTransferFailsAndSucceedsWhenRepeated) {
         const int restarts = reader.firmwareRestarts();
         ASSERT_EQ(Download(generation.file), 0);
         EXPECT_EQ(reader.firmwareRestarts(), restarts + 1);
-        EXPECT_EQ(FirstMismatch(reader.flash(generation.fileKind), expected),
-                  std::nullopt);
+        EXPECT_EQ(FirstMismatch(reader.flash(generation.fileKind), expected), std::nullopt);
     }
 }
 
@@ -160,12 +158,10 @@ TEST_P(BlockDownload, UnpluggedMidwayFailsAndSucceedsOnceOpenAgain) {
     ASSERT_EQ(TryOpen(), 0);
     EXPECT_EQ(reader.loaderMode(), sim::LoaderMode::Normal);
     ASSERT_EQ(Download(generation.file), 0);
-    EXPECT_EQ(FirstMismatch(reader.flash(generation.fileKind), expected),
-              std::nullopt);
+    EXPECT_EQ(FirstMismatch(reader.flash(generation.fileKind), expected), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Generations, BlockDownload, testing::Values(Newer(), Older()),
-                         NameOf);
+INSTANTIATE_TEST_SUITE_P(Generations, BlockDownload, testing::Values(Newer(), Older()), NameOf);
 
 // ---- Files and answers that are refused ----
 
@@ -194,8 +190,7 @@ std::vector<Refusal> Refusals() {
          DOV_ERR_FILE_READ, true},
         {"NotHex", Unified().data(0x100, Pattern(8, 8)).line("S2080001G0010203EF"),
          DOV_ERR_FILE_READ, true},
-        {"UnknownFormat",
-         FirmwareText().format("XYZFORM", "DOV7206").data(0x100, Pattern(8, 9)),
+        {"UnknownFormat", FirmwareText().format("XYZFORM", "DOV7206").data(0x100, Pattern(8, 9)),
          DOV_ERR_FW_MISMATCH, false},
         {"ModelOutsideItsFormat",
          FirmwareText().format(fw::kFormatA4Host, "DOV7206").data(0x100, Pattern(8, 9)),
@@ -219,8 +214,7 @@ TEST_P(RefusedDownload, LeavesTheReaderOpenInNormalMode) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RefusedDownload, testing::ValuesIn(Refusals()),
-                         NameOf);
+INSTANTIATE_TEST_SUITE_P(Files, RefusedDownload, testing::ValuesIn(Refusals()), NameOf);
 
 TEST_F(FirmwareTest, WithoutAFileOrAReaderNothingIsSent) {
     EXPECT_EQ(DOV_FirmwareDownload(kHandle, 0, nullptr), 102);
@@ -233,8 +227,8 @@ TEST_F(FirmwareTest, WithoutAFileOrAReaderNothingIsSent) {
 
 TEST_F(FirmwareTest, AnOlderReaderRefusesAFileForAnotherModelOrKindBeforeAnythingIsSent) {
     Open({.model = "DOV7200"});
-    for (const auto& [format, model] : {std::pair{fw::kFormatClassic, "DOV7205"},
-                                        std::pair{fw::kFormatCompactA, "DOV5205"}}) {
+    for (const auto& [format, model] :
+         {std::pair{fw::kFormatClassic, "DOV7205"}, std::pair{fw::kFormatCompactA, "DOV5205"}}) {
         SCOPED_TRACE(model);
         EXPECT_EQ(Download(FirmwareText().format(format, model).data(0x1000, Pattern(16, 1))),
                   DOV_ERR_FW_MISMATCH);
@@ -283,7 +277,7 @@ TEST_F(FirmwareTest, AModuleImageGoesThroughTheModulesDialogueOnAnOlderReader) {
     const sim::Bytes memory = reader.moduleMemory();
     EXPECT_EQ(FirstMissing(memory, file), std::nullopt);
     EXPECT_TRUE(reader.moduleImageComplete());
-    EXPECT_EQ(memory[0x10050], 0xFF);             // erased with its sector
+    EXPECT_EQ(memory[0x10050], 0xFF);            // erased with its sector
     EXPECT_EQ(memory[0x20000], before[0x20000]); // a sector that the image leaves alone
     EXPECT_THAT(ModuleCommands('E'), testing::ElementsAre("@OCRX!E04", "@OCRX!E06"));
     EXPECT_THAT(ModuleCommands('c'), testing::ElementsAre("@OCRX!c21", "@OCRX!c05"));
@@ -310,8 +304,7 @@ TEST_F(FirmwareTest, AnImageFor9300FillsItsSmallSectors) {
         EXPECT_EQ(memory[0x4000 + i], std::stoul(digits, nullptr, 16));
     }
     EXPECT_TRUE(reader.moduleImageComplete());
-    EXPECT_THAT(ModuleCommands('E'),
-                testing::ElementsAre("@OCRX!E06", "@OCRX!E01", "@OCRX!E02"));
+    EXPECT_THAT(ModuleCommands('E'), testing::ElementsAre("@OCRX!E06", "@OCRX!E01", "@OCRX!E02"));
     EXPECT_EQ(reader.moduleCommands().at(reader.moduleCommands().size() - 4),
               "@OCRX!w0001BFFC,0004:4F4B9300"); // then its read, the configuration and the restart
 }
@@ -388,8 +381,7 @@ TEST_F(FirmwareTest, ANewerReaderTakesAModuleImageAsBlocks) {
     file.format(fw::kFormatModule9303).data(0x10000, Pattern(5000, 4), '3');
     ASSERT_EQ(Download(file), 0);
     EXPECT_EQ(FirstMismatch(reader.flash(kModuleKind), Expected(before, file, 0)), std::nullopt);
-    EXPECT_THAT(reader.moduleCommands(),
-                testing::ElementsAre("@OCRX!s", "@OCRX!v", "@OCRX!T"));
+    EXPECT_THAT(reader.moduleCommands(), testing::ElementsAre("@OCRX!s", "@OCRX!v", "@OCRX!T"));
     EXPECT_EQ(reader.loaderMode(), sim::LoaderMode::Normal);
 }
 

@@ -1,6 +1,6 @@
 // Firmware files.
-#include "exports/frame.h"
 #include "lifecycle/firmware.h"
+#include "exports/frame.h"
 
 using namespace dov::usb;
 

@@ -140,7 +140,7 @@ PublicCode Fw_DownloadImage(DOV_DEVICE& device, const FirmwareFile& file,
         if (status == DOV_ST_COMM)
             return DOV_ERR_COMM;
         return Failed(status) || !Accepted(acknowledge, block, crc) ? DOV_ERR_SHORT_REPLY
-                                                                   : DOV_ERR_OK;
+                                                                    : DOV_ERR_OK;
     };
     return SendBlocks(device, {image, start, end, file.kind}, acknowledged);
 }
@@ -149,27 +149,23 @@ PublicCode Fw_ReadBootState(DOV_DEVICE& device) {
     HardwareBlock hardware;
     DOV_TRY(Reg_Read(device, hardware));
     return hardware.recognition == HardwareBlock::kRecognitionOnBoard ? DOV_ERR_OK
-                                                                       : DOV_ERR_NO_OCR_MODULE;
+                                                                      : DOV_ERR_NO_OCR_MODULE;
 }
 
 // The kind byte that a target needs in a reader that tells it; none for a target that fits none.
 std::optional<uint8_t> ImpliedKindByte(const FirmwareFile& file) {
     switch (file.target) {
-    case 5200:
-        return 0x81;
+    case 5200: return 0x81;
     case kTarget5200Compact:
     case 5205:
-    case 5700:
-        return file.readerKind;
+    case 5700: return file.readerKind;
     case 6205:
     case 6210:
     case 6700:
     case 7200:
     case 7205:
-    case 7210:
-        return 0x80;
-    default:
-        return std::nullopt;
+    case 7210: return 0x80;
+    default: return std::nullopt;
     }
 }
 
@@ -234,8 +230,8 @@ PublicCode DownloadTo(DOV_DEVICE& device, const char* path) {
     if (!Failed(result))
         result = LoadInto(device, file, finish);
     if (!Failed(result))
-        result = SwitchMode(device, finish ? ReaderMode::FinishDownload : ReaderMode::Normal,
-                            file.kind);
+        result =
+            SwitchMode(device, finish ? ReaderMode::FinishDownload : ReaderMode::Normal, file.kind);
     // A reader that did not take the end of the download is still in the loader.
     if (Failed(result))
         static_cast<void>(SwitchMode(device, ReaderMode::Normal, file.kind));
@@ -271,8 +267,8 @@ PublicCode ReaderVersion(const DOV_DEVICE& device, const HardwareBlock& hardware
         if (recognition == 0)
             return DOV_ERR_COMM;
         uint8_t major = onHost ? 0 : hardware.recognitionMajor;
-        uint8_t minor = onHost ? EngineVersionByte(device.hostEngineVersion)
-                               : hardware.recognitionMinor;
+        uint8_t minor =
+            onHost ? EngineVersionByte(device.hostEngineVersion) : hardware.recognitionMinor;
         if (!device.isNewer() && !onHost && major < 64)
             minor = 0;
         version = {BcdAsDecimal(major), BcdAsDecimal(minor)};

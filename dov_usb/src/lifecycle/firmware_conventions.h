@@ -1,7 +1,7 @@
 // What firmware files and the recognition module's loader agree on that the host cannot find out.
 // These are this build's own values: each must be set to those of a real reader's firmware before
-// that reader is flashed. docs/firmware.md lists them, and standins/reader/include/dov_sim_firmware.h
-// holds the simulated reader's twin.
+// that reader is flashed. docs/firmware.md lists them, and
+// standins/reader/include/dov_sim_firmware.h holds the simulated reader's twin.
 #pragma once
 
 #include <array>

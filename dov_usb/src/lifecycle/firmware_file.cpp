@@ -45,10 +45,8 @@ const ModelFormat kModelFormats[] = {
 };
 
 constexpr std::pair<std::string_view, uint32_t> kTargetFormats[] = {
-    {kFormatAuxiliary, kAuxiliaryTarget},
-    {kFormatModule9302, kTargetModule9302},
-    {kFormatModule9300, kTargetModule9300},
-    {kFormatModule9300Old, kTargetModule9300},
+    {kFormatAuxiliary, kAuxiliaryTarget},   {kFormatModule9302, kTargetModule9302},
+    {kFormatModule9300, kTargetModule9300}, {kFormatModule9300Old, kTargetModule9300},
     {kFormatModule9303, kTargetModule9303},
 };
 
@@ -74,17 +72,13 @@ size_t AddressSize(char type) {
     case '0':
     case '1':
     case '5':
-    case '9':
-        return 2;
+    case '9': return 2;
     case '2':
     case '6':
-    case '8':
-        return 3;
+    case '8': return 3;
     case '3':
-    case '7':
-        return 4;
-    default:
-        return 0;
+    case '7': return 4;
+    default: return 0;
     }
 }
 
@@ -133,7 +127,8 @@ std::string_view TextOfData(const std::vector<uint8_t>& data, size_t from = 0) {
     if (from >= data.size())
         return {};
     const auto* first = reinterpret_cast<const char*>(data.data()) + from;
-    const auto* last = std::find(first, reinterpret_cast<const char*>(data.data()) + data.size(), '\0');
+    const auto* last =
+        std::find(first, reinterpret_cast<const char*>(data.data()) + data.size(), '\0');
     return {first, static_cast<size_t>(last - first)};
 }
 
@@ -171,7 +166,8 @@ void TakeFormat(const std::vector<uint8_t>& data, FirmwareFile& file) {
         if (!text.starts_with(format.tag))
             continue;
         namesFormat = true;
-        if (model == Model::Unknown || std::ranges::find(format.models, model) == format.models.end())
+        if (model == Model::Unknown ||
+            std::ranges::find(format.models, model) == format.models.end())
             continue;
         const bool compact = model == DOV5200 && format.compactTarget5200 != 0;
         file.target = compact ? format.compactTarget5200 : static_cast<uint32_t>(model);
@@ -236,35 +232,26 @@ std::optional<FileKind> Fw_GetTargetCode(uint32_t target, uint8_t readerKind) {
     switch (target) {
     case 5200:
     case 6205:
-    case 7200:
-        return Classic;
-    case kTarget5200Compact:
-        return Compact;
+    case 7200: return Classic;
+    case kTarget5200Compact: return Compact;
     case 5205:
     case 5700:
-    case 1350:
-        return readerKind == 0x87 ? CompactHost : Compact;
+    case 1350: return readerKind == 0x87 ? CompactHost : Compact;
     case 6210:
     case 6700:
     case 7205:
     case 7206:
     case 7210:
-    case 7211:
-        return unified ? Unified : readerKind == 0x84 ? Dual : Classic;
+    case 7211: return unified ? Unified : readerKind == 0x84 ? Dual : Classic;
     case 8200:
     case 8205:
-    case 8210:
-        return unified ? Unified : A4Host;
-    case 9200:
-        return unified ? Unified : A4;
+    case 8210: return unified ? Unified : A4Host;
+    case 9200: return unified ? Unified : A4;
     case kTargetModule9300:
     case kTargetModule9302:
-    case kTargetModule9303:
-        return Module;
-    case kAuxiliaryTarget:
-        return Auxiliary;
-    default:
-        return std::nullopt;
+    case kTargetModule9303: return Module;
+    case kAuxiliaryTarget: return Auxiliary;
+    default: return std::nullopt;
     }
 }
 

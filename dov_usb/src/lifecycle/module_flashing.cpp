@@ -51,8 +51,8 @@ struct ModuleRange {
 };
 
 constexpr ModuleRange kRange9300{16384, 114684, 16384, 0, 114684, fw::kModuleMarker9300, {}};
-constexpr ModuleRange kRange9303{0x10000,  0x400000, 0x10000, 3, 0x10000, fw::kModuleMarker9303,
-                                 kConfigBeforeFlash9303};
+constexpr ModuleRange kRange9303{
+    0x10000, 0x400000, 0x10000, 3, 0x10000, fw::kModuleMarker9303, kConfigBeforeFlash9303};
 
 std::optional<ModuleRange> RangeOf(uint32_t target) {
     if (target == kTargetModule9300)
@@ -159,8 +159,7 @@ PublicCode Fw_OcrModuleRead(DOV_DEVICE& device, uint32_t address, size_t length,
 
 // 0 when the module holds the bytes; otherwise -1 or 1 as the expected text sorts before or after
 // what it holds.
-PublicCode Fw_OcrModuleVerify(DOV_DEVICE& device, uint32_t address,
-                              std::span<const uint8_t> data) {
+PublicCode Fw_OcrModuleVerify(DOV_DEVICE& device, uint32_t address, std::span<const uint8_t> data) {
     const std::string expected = HexText(data);
     std::string held;
     DOV_TRY(Fw_OcrModuleRead(device, address, data.size(), held));

@@ -49,8 +49,8 @@ PublicCode Dev_Open(std::string_view wanted, std::string_view settingsPath, Open
             return result;
         }
         opened = {device->productName(), device->link.identity().vendor};
-        LastOpened().set({device->productName() + '/' + device->serialNumber,
-                          std::string(settingsPath)});
+        LastOpened().set(
+            {device->productName() + '/' + device->serialNumber, std::string(settingsPath)});
     } catch (...) {
         Dev_Disconnect(device);
         throw;

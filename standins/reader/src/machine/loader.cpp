@@ -56,7 +56,7 @@ uint32_t Loader::BootEnd(uint8_t kind) const {
 }
 
 void Loader::AddRoutes(Routes& routes) {
-    const auto chain = [&](Cmd cmd, uint8_t arg, std::function<void(const Command&)> obey) {
+    const auto chain = [&](Cmd cmd, uint8_t arg, const std::function<void(const Command&)>& obey) {
         routes.OnRequest(cmd, arg, [before = routes.Find(cmd, arg), obey](const Command& c) {
             Bytes reply = before ? before(c) : Bytes{};
             obey(c);

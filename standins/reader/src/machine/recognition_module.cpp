@@ -72,39 +72,39 @@ RecognitionModule::RecognitionModule(const Config& config)
 }
 
 void RecognitionModule::AddRoutes(Routes& routes, const Loader& loader) {
-    routes.OnRequest(Cmd::SendData, kTextPage,
-                     [this, &loader, before = routes.Find(Cmd::SendData, kTextPage)](
-                         const Command& command) {
-                         const std::string text = ToText(command.payload);
-                         if (!text.starts_with(kPrefix) && !text.starts_with(kReset)) {
-                             answerWaiting_ = false; // the page holds one answer at a time
-                             if (!before)
-                                 throw Breach{"this reader has no such command"};
-                             return before(command);
-                         }
-                         if (loader.mode() == LoaderMode::Normal)
-                             throw Breach{"the recognition module listens in service mode only"};
-                         commands_.Add(text);
-                         answer_ = Obey(text);
-                         answerWaiting_ = true;
-                         ++answers_;
-                         return Bytes{};
-                     });
+    routes.OnRequest(
+        Cmd::SendData, kTextPage,
+        [this, &loader, before = routes.Find(Cmd::SendData, kTextPage)](const Command& command) {
+            const std::string text = ToText(command.payload);
+            if (!text.starts_with(kPrefix) && !text.starts_with(kReset)) {
+                answerWaiting_ = false; // the page holds one answer at a time
+                if (!before)
+                    throw Breach{"this reader has no such command"};
+                return before(command);
+            }
+            if (loader.mode() == LoaderMode::Normal)
+                throw Breach{"the recognition module listens in service mode only"};
+            commands_.Add(text);
+            answer_ = Obey(text);
+            answerWaiting_ = true;
+            ++answers_;
+            return Bytes{};
+        });
     routes.OnRequest(Cmd::ReadData, kTextPage,
                      [this, before = routes.Find(Cmd::ReadData, kTextPage)](const Command& c) {
                          if (std::exchange(answerWaiting_, false))
                              return ToBytes(answer_);
                          return before ? before(c) : Bytes{};
                      });
-    routes.OnRequest(Cmd::ReadRegister, kStatusRegister,
-                     [this, before = routes.Find(Cmd::ReadRegister, kStatusRegister)](
-                         const Command& c) {
-                         Bytes status = before ? before(c) : Bytes{};
-                         if (status.size() <= kAnswerCounter)
-                             status.resize(kAnswerCounter + 1);
-                         status[kAnswerCounter] = answers_;
-                         return status;
-                     });
+    routes.OnRequest(
+        Cmd::ReadRegister, kStatusRegister,
+        [this, before = routes.Find(Cmd::ReadRegister, kStatusRegister)](const Command& c) {
+            Bytes status = before ? before(c) : Bytes{};
+            if (status.size() <= kAnswerCounter)
+                status.resize(kAnswerCounter + 1);
+            status[kAnswerCounter] = answers_;
+            return status;
+        });
 }
 
 std::string RecognitionModule::Obey(std::string_view text) {
@@ -123,25 +123,15 @@ std::string RecognitionModule::Answer(std::string_view text) {
     const std::string_view rest = text.substr(1);
     std::string letter(1, text[0]);
     switch (text[0]) {
-    case 's':
-        return letter.append(Printed("%02X", status_));
-    case 'v':
-        return letter.append(version_);
-    case 'T':
-        return letter.append(Printed("%02X", type_));
-    case 'c':
-        return rest.size() == 2 && Hex(rest) ? letter : letter.append("?");
-    case 'E':
-        return Erase(rest);
-    case 'r':
-        return Read(rest);
-    case 'w':
-        return Write(rest);
-    case 'z':
-        ++restarts_;
-        return letter;
-    default:
-        return "?";
+    case 's': return letter.append(Printed("%02X", status_));
+    case 'v': return letter.append(version_);
+    case 'T': return letter.append(Printed("%02X", type_));
+    case 'c': return rest.size() == 2 && Hex(rest) ? letter : letter.append("?");
+    case 'E': return Erase(rest);
+    case 'r': return Read(rest);
+    case 'w': return Write(rest);
+    case 'z': ++restarts_; return letter;
+    default: return "?";
     }
 }
 
