@@ -141,24 +141,30 @@ TEST_P(BlockDownload, InterruptedAtAnyTransferFailsAndSucceedsWhenRepeated) {
     }
 }
 
-TEST_P(BlockDownload, UnpluggedMidwayFailsAndSucceedsOnceOpenAgain) {
+TEST_P(BlockDownload, UnpluggedAtAnyBlockFailsAndSucceedsOnceOpenAgain) {
     const Generation& generation = GetParam();
     Open(generation.config);
     const sim::Bytes expected =
         Expected(reader.flash(generation.fileKind), generation.file, generation.bootEnd);
-    // Into the second block.
-    reader.setTap([&](const sim::Exchange& command, sim::Bytes&) {
-        if (command.cmd == kSendData && command.arg == kFirmwarePage)
-            reader.spoilTransfer(2, sim::TransferFault::Unplug);
-    });
-    EXPECT_EQ(Download(generation.file), DOV_ERR_COMM);
-    reader.setTap({});
-    reader.plugIn();
 
-    ASSERT_EQ(TryOpen(), 0);
-    EXPECT_EQ(reader.loaderMode(), sim::LoaderMode::Normal);
-    ASSERT_EQ(Download(generation.file), 0);
-    EXPECT_EQ(FirstMismatch(reader.flash(generation.fileKind), expected), std::nullopt);
+    for (int block = 1; block <= generation.frames; ++block) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        // Pulled out while the reader takes the block in.
+        int frames = 0;
+        reader.setTap([&](const sim::Exchange& command, sim::Bytes&) {
+            if (command.cmd == kSendData && command.arg == kFirmwarePage && ++frames == block)
+                reader.spoilTransfer(2, sim::TransferFault::Unplug);
+        });
+        EXPECT_EQ(Download(generation.file), DOV_ERR_COMM);
+        reader.setTap({});
+        reader.plugIn();
+
+        ASSERT_EQ(TryOpen(), 0);
+        EXPECT_EQ(reader.loaderMode(), sim::LoaderMode::Normal);
+        ASSERT_EQ(Download(generation.file), 0);
+        EXPECT_EQ(FirstMismatch(reader.flash(generation.fileKind), expected), std::nullopt);
+        ASSERT_EQ(TryOpen(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, BlockDownload, testing::Values(Newer(), Older()), NameOf);
