@@ -196,6 +196,7 @@ std::vector<Refusal> Refusals() {
          DOV_ERR_FILE_READ, true},
         {"NotHex", Unified().data(0x100, Pattern(8, 8)).line("S2080001G0010203EF"),
          DOV_ERR_FILE_READ, true},
+        {"OnlyErasedBytes", Unified().data(0x100, sim::Bytes(64, 0xFF)), DOV_ERR_FILE_READ, true},
         {"UnknownFormat", FirmwareText().format("XYZFORM", "DOV7206").data(0x100, Pattern(8, 9)),
          DOV_ERR_FW_MISMATCH, false},
         {"ModelOutsideItsFormat",
@@ -240,6 +241,17 @@ TEST_F(FirmwareTest, AnOlderReaderRefusesAFileForAnotherModelOrKindBeforeAnythin
                   DOV_ERR_FW_MISMATCH);
     }
     EXPECT_TRUE(reader.exchanges().empty());
+}
+
+// A download that would leave the application erased.
+TEST_F(FirmwareTest, AnOlderReadersFileWithBootCodeAloneIsRefused) {
+    Open({.model = "DOV7200"});
+    EXPECT_EQ(
+        Download(FirmwareText().format(fw::kFormatClassic, "DOV7200").data(0, Pattern(64, 1))),
+        DOV_ERR_FILE_READ);
+    EXPECT_TRUE(reader.exchanges(kSendData, kFirmwarePage).empty());
+    EXPECT_EQ(reader.firmwareRestarts(), 0);
+    EXPECT_EQ(reader.loaderMode(), sim::LoaderMode::Normal);
 }
 
 TEST_F(FirmwareTest, ABlockAcknowledgedUnderAnotherNumberFails) {

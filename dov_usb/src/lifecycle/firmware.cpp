@@ -7,6 +7,7 @@
 #include "lifecycle/session.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace dov::usb {
 namespace {
@@ -93,7 +94,8 @@ struct Transfer {
 template <class Acknowledged>
 PublicCode SendBlocks(DOV_DEVICE& device, const Transfer& transfer, Acknowledged acknowledged) {
     LoaderCrc crc;
-    uint8_t sent = 0;
+    uint8_t sent = 0; // as the reader counts them
+    size_t blocks = 0;
     for (uint32_t address = transfer.start; address < transfer.end; address += kBlockSize) {
         const auto data = std::span(transfer.image.bytes)
                               .subspan(address, std::min(kBlockSize, transfer.end - address));
@@ -103,9 +105,11 @@ PublicCode SendBlocks(DOV_DEVICE& device, const Transfer& transfer, Acknowledged
         const std::vector<uint8_t> frame = BlockFrame(address, data);
         DOV_TRY(Usb_SendData(device.link, Page::Firmware, Ext(transfer.kind), frame));
         ++sent;
+        ++blocks;
         DOV_TRY(acknowledged(sent, crc.value()));
     }
-    return DOV_ERR_OK;
+    // The loader has erased the application: it must not restart into nothing.
+    return blocks == 0 ? DOV_ERR_FILE_READ : DOV_ERR_OK;
 }
 
 bool Accepted(const AcknowledgeBlock& acknowledge, uint8_t block, uint32_t crc) {
@@ -244,9 +248,9 @@ uint16_t DecimalOf(const uint8_t* characters) {
     return static_cast<uint16_t>(std::strtoul(text.c_str(), nullptr, 10));
 }
 
-// A BCD byte read as the decimal number that its hexadecimal digits write: 0x12 is 12.
+// A byte's hexadecimal digits read as a decimal number: 0x12 is 12, and 0x1A is 1.
 uint16_t BcdAsDecimal(uint8_t value) {
-    return static_cast<uint16_t>((value >> 4) * 10 + (value & 0x0F));
+    return static_cast<uint16_t>(std::strtoul(Format("%X", value).c_str(), nullptr, 10));
 }
 
 // The engine's number as the hardware register would show it: a digit stands for itself, and two
