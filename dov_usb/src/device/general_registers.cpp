@@ -166,25 +166,6 @@ PublicCode Reg_GetScanUnit(DOV_DEVICE& device, uint8_t* unit) {
     return DOV_ERR_OK;
 }
 
-PublicCode Ser_SetRegisterV3(DOV_DEVICE& device, const DOV_REG_SERIAL* serial) {
-    DOV_TRY(RequirePointers(1, serial));
-    SerialPortBlock block = {.enabled = serial->ena,
-                             .parity = serial->par,
-                             .dataBits = serial->dat,
-                             .stopBits = serial->stop};
-    block.baudRate.set(serial->bdrt);
-    return Reg_Write(device, block);
-}
-
-PublicCode Ser_GetRegisterV3(DOV_DEVICE& device, DOV_REG_SERIAL* serial) {
-    DOV_TRY(RequirePointers(1, serial));
-    *serial = {};
-    SerialPortBlock block;
-    DOV_TRY(Reg_Read(device, block));
-    *serial = {block.enabled, block.baudRate.get(), block.parity, block.dataBits, block.stopBits};
-    return DOV_ERR_OK;
-}
-
 PublicCode Dev_SetAdhMode(DOV_DEVICE& device, uint32_t mode) {
     using enum Model;
     if (!IsOneOf(device.model, {DOV7200, DOV6205AF, DOV7205, DOV7210, DOV6210, DOV7206, DOV7211}))

@@ -96,6 +96,7 @@ DOV_RESULT DOV_CALL DOV_GetBarcode(DOV_HANDLE, const void* image, uint32_t image
 }
 
 DOV_RESULT DOV_CALL DOV_ReceiveBadgeData(DOV_HANDLE, DOV_BADGE_DATA* badge) {
-    return Export(__func__,
-                  [&] { return ByGeneration(Doc_ReceiveBadgeDataV3, NotBuiltYet, badge); });
+    return Export(__func__, [&] {
+        return ByGeneration(Doc_ReceiveBadgeDataV3, Doc_ReceiveBadgeDataV2, badge);
+    });
 }

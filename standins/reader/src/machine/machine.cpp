@@ -45,6 +45,7 @@ Machine::Machine(const Config& config)
     AddIdentityRoutes(*this);
     AddResetRoutes(*this);
     AddStatusRoutes(*this);
+    AddSerialRoutes(*this);
     AddCodelineRoutes(hardware, path, routes);
     AddImageRoutes(*this);
     // These pass on what is not theirs, so they come after the routes that they replace.
@@ -63,6 +64,7 @@ void Machine::PowerOn() {
     settings.PowerOn();
     badge.Clear();
     loader.PowerOn();
+    serial.Reset();
 }
 
 } // namespace dov::sim

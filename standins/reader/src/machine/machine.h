@@ -9,6 +9,7 @@
 #include "machine/loader.h"
 #include "machine/paper_path.h"
 #include "machine/recognition_module.h"
+#include "machine/serial_port.h"
 #include "machine/text_channel.h"
 
 namespace dov::sim {
@@ -30,6 +31,7 @@ struct Machine {
     PaperPath path;
     BadgeReader badge;
     Bytes debugData;
+    SerialPort serial{settings};
     Loader loader;
     RecognitionModule module;
 };
@@ -39,5 +41,9 @@ void AddStatusRoutes(Machine& machine);
 
 // The image pages, the strip and the calibration tables.
 void AddImageRoutes(Machine& machine);
+
+// The serial port's settings and data. The older generation keeps its settings where the newer
+// has the document information.
+void AddSerialRoutes(Machine& machine);
 
 } // namespace dov::sim
