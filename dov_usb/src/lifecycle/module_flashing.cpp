@@ -107,16 +107,24 @@ struct ModuleCommand {
     size_t capacity = kQuerySize;
 };
 
+// The text behind the first `mark`; empty when there is none.
+std::string After(const std::string& answer, char mark) {
+    const size_t at = answer.find(mark);
+    return at == std::string::npos ? "" : answer.substr(at + 1);
+}
+
 // Gives the answer's text behind the command's letter.
-PublicCode Ask(DOV_DEVICE& device, const ModuleCommand& command, std::string* rest = nullptr) {
+PublicCode Ask(DOV_DEVICE& device, const ModuleCommand& command, std::string* rest = nullptr,
+               std::string* whole = nullptr) {
     std::string answer;
     if (Failed(Fw_OcrModuleCommand(device, command.text, command.capacity, answer)))
         return command.failure;
-    const size_t letter = answer.find(command.letter);
-    if (letter == std::string::npos || answer.find('?') != std::string::npos)
+    if (answer.find(command.letter) == std::string::npos || answer.find('?') != std::string::npos)
         return command.failure;
     if (rest)
-        *rest = answer.substr(letter + 1);
+        *rest = After(answer, command.letter);
+    if (whole)
+        *whole = answer;
     return DOV_ERR_OK;
 }
 
@@ -149,11 +157,10 @@ PublicCode Fw_OcrModuleWrite(DOV_DEVICE& device, uint32_t address, std::span<con
 
 PublicCode Fw_OcrModuleRead(DOV_DEVICE& device, uint32_t address, size_t length,
                             std::string& text) {
-    std::string rest;
+    std::string answer;
     DOV_TRY(Ask(device, {MemoryCommand('r', address, length), 'r', kReadFailed, 2 * length + 32},
-                &rest));
-    const size_t colon = rest.find(':');
-    text = colon == std::string::npos ? "" : rest.substr(colon + 1);
+                nullptr, &answer));
+    text = After(answer, ':');
     return DOV_ERR_OK;
 }
 
@@ -248,8 +255,7 @@ PublicCode Fw_OcrModuleCheckVersion(DOV_DEVICE& device, const FirmwareFile& file
     std::string answer;
     if (Failed(Fw_OcrModuleCommand(device, kPrefix + "T", kQuerySize, answer)))
         return kQueryFailed;
-    const size_t letter = answer.find('T');
-    type = letter == std::string::npos ? "00" : answer.substr(letter + 1);
+    type = answer.find('T') == std::string::npos ? "00" : After(answer, 'T');
 
     const double moduleVersion = LeadingNumber(version);
     const double limit =
