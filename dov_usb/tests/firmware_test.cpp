@@ -363,6 +363,20 @@ INSTANTIATE_TEST_SUITE_P(
                     ModuleRefusal{"Module9303OfAnotherType", fw::kFormatModule9303, "12.5", 0, 2}),
     NameOf);
 
+// The reader counts the module's answers in one byte, so the one after 255 is number 0.
+TEST_F(FirmwareTest, TheModulesAnswerCountRunsRoundThroughZero) {
+    Open({.model = "DOV7200"});
+    reader.setTap([](const sim::Exchange& command, sim::Bytes& reply) {
+        if (command.cmd == kReadRegister && command.arg == 0x11)
+            reply.at(5) = static_cast<uint8_t>(reply.at(5) + 254);
+    });
+    FirmwareText file;
+    file.format(fw::kFormatModule9302).data(0x20000, {1});
+    // All three queries were answered, and the version is too old for this image.
+    EXPECT_EQ(Download(file), DOV_ERR_FW_MISMATCH);
+    EXPECT_THAT(reader.moduleCommands(), testing::ElementsAre("@OCRX!s", "@OCRX!v", "@OCRX!T"));
+}
+
 TEST_F(FirmwareTest, AReaderWithoutAModuleRefusesAModuleImage) {
     Open({.model = "DOV7200", .hardware = {{20, 0}}});
     EXPECT_EQ(Download(FirmwareText().format(fw::kFormatModule9303).data(0x20000, {1})),
