@@ -254,8 +254,8 @@ TEST_F(FirmwareTest, AnOlderReadersFileWithBootCodeAloneIsRefused) {
     EXPECT_EQ(reader.loaderMode(), sim::LoaderMode::Normal);
 }
 
-TEST_F(FirmwareTest, ABlockAcknowledgedUnderAnotherNumberFails) {
-    Open({.model = "DOV7206"});
+TEST_P(BlockDownload, ABlockAcknowledgedUnderAnotherNumberFails) {
+    Open(GetParam().config);
     int frames = 0;
     reader.setTap([&](const sim::Exchange& command, sim::Bytes& reply) {
         if (command.cmd == kSendData && command.arg == kFirmwarePage)
@@ -263,11 +263,10 @@ TEST_F(FirmwareTest, ABlockAcknowledgedUnderAnotherNumberFails) {
         if (command.cmd == kReadRegister && command.arg == kAcknowledge && frames == 2)
             reply.at(4) = 3;
     });
-    FirmwareText file = Unified();
-    file.data(0x0000, Pattern(8, 1)).data(0x1000, Pattern(8, 2)).data(0x2000, Pattern(8, 3));
-    EXPECT_EQ(Download(file), DOV_ERR_SHORT_REPLY);
+    EXPECT_EQ(Download(GetParam().file), DOV_ERR_SHORT_REPLY);
     EXPECT_EQ(frames, 2);
     EXPECT_EQ(reader.loaderMode(), sim::LoaderMode::Normal);
+    EXPECT_TRUE(ReaderIsOpen());
 }
 
 // The reader's CRC runs over the data bytes alone, high bit first: 0x01 0x00 gives 0x100.
