@@ -290,7 +290,16 @@ TEST_F(FirmwareTest, AModuleImageGoesThroughTheModulesDialogueOnAnOlderReader) {
     file.format(fw::kFormatModule9303);
     file.data(0x10100, Pattern(700, 1), '3').data(0x30000, Pattern(64, 2), '3');
 
+    reader.forgetExchanges();
     ASSERT_EQ(Download(file), 0);
+    // The dialogue's polls carry the module's file kind as its texts do; the reset's does not.
+    std::vector<uint8_t> polls;
+    for (const sim::Exchange& exchange : reader.exchanges(kReadRegister))
+        polls.push_back(exchange.ext);
+    const std::vector<sim::Exchange> texts = reader.exchanges(kSendData, 0x80);
+    EXPECT_TRUE(std::ranges::all_of(texts, [](const auto& e) { return e.ext == kModuleKind; }));
+    ASSERT_GE(polls.size(), 2 * texts.size());
+    EXPECT_EQ(std::count(polls.begin(), polls.end(), 0), 2); // the boot state and the reset
     const sim::Bytes memory = reader.moduleMemory();
     EXPECT_EQ(FirstMissing(memory, file), std::nullopt);
     EXPECT_TRUE(reader.moduleImageComplete());
