@@ -241,6 +241,14 @@ TEST_F(FirmwareTest, AnOlderReaderRefusesAFileForAnotherModelOrKindBeforeAnythin
                   DOV_ERR_FW_MISMATCH);
     }
     EXPECT_TRUE(reader.exchanges().empty());
+
+    // A reader that tells its kind takes only a file built for that kind.
+    Open({.model = "DOV7200", .hardware = {{9, 0x81}}});
+    EXPECT_EQ(Download(FirmwareText()
+                           .format(fw::kFormatClassic, "DOV7200")
+                           .data(0x1000, Pattern(16, 1))),
+              DOV_ERR_FW_MISMATCH);
+    EXPECT_TRUE(reader.exchanges().empty());
 }
 
 // A download that would leave the application erased.
@@ -423,6 +431,19 @@ TEST_F(FirmwareTest, ANewerReaderTakesAModuleImageAsBlocks) {
     EXPECT_EQ(FirstMismatch(reader.flash(kModuleKind), Expected(before, file, 0)), std::nullopt);
     EXPECT_THAT(reader.moduleCommands(), testing::ElementsAre("@OCRX!s", "@OCRX!v", "@OCRX!T"));
     EXPECT_EQ(reader.loaderMode(), sim::LoaderMode::Normal);
+}
+
+// An older reader of kind 0x84 or 0x86 takes a module image as blocks, as it takes its own.
+TEST_F(FirmwareTest, AnOlderReaderOfTheUnifiedKindTakesAModuleImageAsBlocks) {
+    Open({.model = "DOV7200", .hardware = {{9, 0x86}}});
+    const sim::Bytes before = reader.flash(kModuleKind);
+    FirmwareText file;
+    file.format(fw::kFormatModule9303).data(0x10000, Pattern(5000, 4), '3');
+    ASSERT_EQ(Download(file), 0);
+    EXPECT_EQ(FirstMismatch(reader.flash(kModuleKind), Expected(before, file, 0)), std::nullopt);
+    EXPECT_THAT(reader.moduleCommands(), testing::IsEmpty());
+    EXPECT_EQ(reader.firmwareRestarts(), 1); // ended with mode 0x20
+    EXPECT_FALSE(ReaderIsOpen());
 }
 
 // ---- What a file is for ----
