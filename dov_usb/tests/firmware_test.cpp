@@ -277,6 +277,38 @@ TEST_P(BlockDownload, ABlockAcknowledgedUnderAnotherNumberFails) {
     EXPECT_TRUE(ReaderIsOpen());
 }
 
+// The older reader shows a block's number only once it is through with it: the host waits for it,
+// 3 s at the most.
+TEST_F(FirmwareTest, AnOlderReaderIsWaitedForUntilItShowsTheBlock) {
+    Open(Older().config);
+    int frames = 0;
+    int polls = 0; // since the last frame
+    int stuckAt = 0;
+    reader.setTap([&](const sim::Exchange& command, sim::Bytes& reply) {
+        if (command.cmd == kSendData && command.arg == kFirmwarePage) {
+            ++frames;
+            polls = 0;
+        }
+        if (command.cmd == kReadRegister && command.arg == kAcknowledge && frames > 0 &&
+            (++polls <= 3 || frames == stuckAt))
+            reply.at(4) = static_cast<uint8_t>(frames - 1);
+    });
+    EXPECT_EQ(Download(Older().file), 0);
+    EXPECT_EQ(frames, Older().frames);
+
+    ASSERT_EQ(TryOpen(), 0);
+    frames = 0;
+    stuckAt = 2;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Download(Older().file), DOV_ERR_SHORT_REPLY);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(frames, 2);
+    EXPECT_GE(waited, std::chrono::milliseconds(3000));
+    EXPECT_LT(waited, std::chrono::milliseconds(6000));
+    EXPECT_EQ(reader.loaderMode(), sim::LoaderMode::Normal);
+    EXPECT_TRUE(ReaderIsOpen());
+}
+
 // The reader's CRC runs over the data bytes alone, high bit first: 0x01 0x00 gives 0x100.
 TEST_F(FirmwareTest, TheReaderAcknowledgesTheCrcOfTheDataBytes) {
     Open({.model = "DOV7206"});
