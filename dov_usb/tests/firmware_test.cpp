@@ -535,5 +535,20 @@ TEST_F(FirmwareTest, ComparingOpensTheReaderAgainAndReadsItsVersion) {
     EXPECT_EQ(version, 42U << 16 | 7);
 }
 
+// The older reader's file keeps its version in a record at a fixed address: 03.15 against 03.14.
+TEST_F(FirmwareTest, ComparingWithAnOlderReaderReadsTheFilesFixedRecord) {
+    Open(Older().config);
+    char model[DOV_MODEL_NAME_SIZE];
+    uint32_t version = 0;
+    WriteText("older.mot", Older().file.text);
+    EXPECT_EQ(DOV_FirmwareCtrl(DOV_FW_COMPARE, "older.mot", model, &version, 0), 2);
+    EXPECT_EQ(version, 0x3000EU);
+    EXPECT_STREQ(model, "DOV7200");
+
+    WriteText("module.mot", FirmwareText().format(fw::kFormatModule9303).data(0x10000, {1}).text);
+    EXPECT_EQ(DOV_FirmwareCtrl(DOV_FW_COMPARE, "module.mot", model, &version, 0), 2);
+    EXPECT_EQ(version, 42U << 16 | 7);
+}
+
 } // namespace
 } // namespace dov::test
