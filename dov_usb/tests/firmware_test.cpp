@@ -375,6 +375,22 @@ TEST_F(FirmwareTest, AnImageFor9300FillsItsSmallSectors) {
               "@OCRX!w0001BFFC,0004:4F4B9300"); // then its read, the configuration and the restart
 }
 
+// An image that holds only erased bytes in the module's range writes its marker alone.
+TEST_F(FirmwareTest, AModuleImageOfErasedBytesWritesTheMarkerAlone) {
+    Open({.model = "DOV7200"});
+    const sim::Bytes before = reader.moduleMemory();
+    FirmwareText file;
+    file.format(fw::kFormatModule9303).data(0x20000, sim::Bytes(600, 0xFF), '3');
+    ASSERT_EQ(Download(file), 0);
+    EXPECT_THAT(reader.moduleCommands(),
+                testing::ElementsAre("@OCRX!s", "@OCRX!v", "@OCRX!T", "@OCRX!c21", "@OCRX!E04",
+                                     "@OCRX!w00010000,0004:4F4B9303", "@OCRX!r00010000,0004:",
+                                     "@OCRX!c05", "@OCRX!z"));
+    EXPECT_TRUE(reader.moduleImageComplete());
+    EXPECT_EQ(reader.moduleMemory()[0x10004], 0xFF);            // erased with the marker's sector
+    EXPECT_EQ(reader.moduleMemory()[0x20000], before[0x20000]); // never erased
+}
+
 struct ModuleRefusal {
     const char* name;
     std::string_view format;
