@@ -391,6 +391,38 @@ TEST_F(FirmwareTest, AModuleImageOfErasedBytesWritesTheMarkerAlone) {
     EXPECT_EQ(reader.moduleMemory()[0x20000], before[0x20000]); // never erased
 }
 
+// A piece that reads back otherwise fails by the order of the two texts, and resets the module.
+TEST_F(FirmwareTest, APieceThatReadsBackOtherwiseResetsTheModule) {
+    FirmwareText file;
+    file.format(fw::kFormatModule9303).data(0x10200, Pattern(600, 1), '3'); // begins "01"
+    // "F1" sorts after the expected "01", "00" before it.
+    struct Spoil {
+        size_t at;
+        char digit;
+        DOV_RESULT result;
+    };
+    for (const auto& [at, digit, result] : {Spoil{0, 'F', -1}, Spoil{1, '0', 1}}) {
+        SCOPED_TRACE(result);
+        Open({.model = "DOV7200"});
+        bool spoilt = false;
+        reader.setTap([&](const sim::Exchange& command, sim::Bytes& reply) {
+            const std::string_view read = "@OCRX!r00010200,0200:";
+            if (!spoilt && command.cmd == 0x94 && command.arg == 0x80 &&
+                std::string_view(reinterpret_cast<const char*>(reply.data()), reply.size())
+                    .starts_with(read)) {
+                reply.at(read.size() + at) = static_cast<uint8_t>(digit);
+                spoilt = true;
+            }
+        });
+        EXPECT_EQ(Download(file), result);
+        EXPECT_EQ(reader.moduleCommands().back(), "@RESET!");
+        EXPECT_TRUE(ModuleCommands('z').empty());
+        EXPECT_FALSE(reader.moduleImageComplete()); // its sector is erased, the marker not written
+        EXPECT_EQ(reader.loaderMode(), sim::LoaderMode::Normal);
+        EXPECT_TRUE(ReaderIsOpen());
+    }
+}
+
 struct ModuleRefusal {
     const char* name;
     std::string_view format;
