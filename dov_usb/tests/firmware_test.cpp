@@ -401,8 +401,8 @@ TEST_F(FirmwareTest, APieceThatReadsBackOtherwiseResetsTheModule) {
         char digit;
         DOV_RESULT result;
     };
-    for (const auto& [at, digit, result] : {Spoil{0, 'F', -1}, Spoil{1, '0', 1}}) {
-        SCOPED_TRACE(result);
+    for (const Spoil& spoil : {Spoil{0, 'F', -1}, Spoil{1, '0', 1}}) {
+        SCOPED_TRACE(spoil.result);
         Open({.model = "DOV7200"});
         bool spoilt = false;
         reader.setTap([&](const sim::Exchange& command, sim::Bytes& reply) {
@@ -410,11 +410,11 @@ TEST_F(FirmwareTest, APieceThatReadsBackOtherwiseResetsTheModule) {
             if (!spoilt && command.cmd == 0x94 && command.arg == 0x80 &&
                 std::string_view(reinterpret_cast<const char*>(reply.data()), reply.size())
                     .starts_with(read)) {
-                reply.at(read.size() + at) = static_cast<uint8_t>(digit);
+                reply.at(read.size() + spoil.at) = static_cast<uint8_t>(spoil.digit);
                 spoilt = true;
             }
         });
-        EXPECT_EQ(Download(file), result);
+        EXPECT_EQ(Download(file), spoil.result);
         EXPECT_EQ(reader.moduleCommands().back(), "@RESET!");
         EXPECT_TRUE(ModuleCommands('z').empty());
         EXPECT_FALSE(reader.moduleImageComplete()); // its sector is erased, the marker not written
