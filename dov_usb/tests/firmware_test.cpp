@@ -244,10 +244,9 @@ TEST_F(FirmwareTest, AnOlderReaderRefusesAFileForAnotherModelOrKindBeforeAnythin
 
     // A reader that tells its kind takes only a file built for that kind.
     Open({.model = "DOV7200", .hardware = {{9, 0x81}}});
-    EXPECT_EQ(Download(FirmwareText()
-                           .format(fw::kFormatClassic, "DOV7200")
-                           .data(0x1000, Pattern(16, 1))),
-              DOV_ERR_FW_MISMATCH);
+    EXPECT_EQ(
+        Download(FirmwareText().format(fw::kFormatClassic, "DOV7200").data(0x1000, Pattern(16, 1))),
+        DOV_ERR_FW_MISMATCH);
     EXPECT_TRUE(reader.exchanges().empty());
 }
 
@@ -384,8 +383,8 @@ TEST_F(FirmwareTest, AModuleImageOfErasedBytesWritesTheMarkerAlone) {
     ASSERT_EQ(Download(file), 0);
     EXPECT_THAT(reader.moduleCommands(),
                 testing::ElementsAre("@OCRX!s", "@OCRX!v", "@OCRX!T", "@OCRX!c21", "@OCRX!E04",
-                                     "@OCRX!w00010000,0004:4F4B9303", "@OCRX!r00010000,0004:",
-                                     "@OCRX!c05", "@OCRX!z"));
+                                     "@OCRX!w00010000,0004:4F4B9303",
+                                     "@OCRX!r00010000,0004:", "@OCRX!c05", "@OCRX!z"));
     EXPECT_TRUE(reader.moduleImageComplete());
     EXPECT_EQ(reader.moduleMemory()[0x10004], 0xFF);            // erased with the marker's sector
     EXPECT_EQ(reader.moduleMemory()[0x20000], before[0x20000]); // never erased
