@@ -241,6 +241,13 @@ TEST_F(FirmwareTest, AnOlderReaderRefusesAFileForAnotherModelOrKindBeforeAnythin
                   DOV_ERR_FW_MISMATCH);
     }
     EXPECT_TRUE(reader.exchanges().empty());
+
+    // A reader that tells its kind takes only a file built for that kind.
+    Open({.model = "DOV7200", .hardware = {{9, 0x81}}});
+    EXPECT_EQ(
+        Download(FirmwareText().format(fw::kFormatClassic, "DOV7200").data(0x1000, Pattern(16, 1))),
+        DOV_ERR_FW_MISMATCH);
+    EXPECT_TRUE(reader.exchanges().empty());
 }
 
 // A download that would leave the application erased.
@@ -269,6 +276,38 @@ TEST_P(BlockDownload, ABlockAcknowledgedUnderAnotherNumberFails) {
     EXPECT_TRUE(ReaderIsOpen());
 }
 
+// The older reader shows a block's number only once it is through with it: the host waits for it,
+// 3 s at the most.
+TEST_F(FirmwareTest, AnOlderReaderIsWaitedForUntilItShowsTheBlock) {
+    Open(Older().config);
+    int frames = 0;
+    int polls = 0; // since the last frame
+    int stuckAt = 0;
+    reader.setTap([&](const sim::Exchange& command, sim::Bytes& reply) {
+        if (command.cmd == kSendData && command.arg == kFirmwarePage) {
+            ++frames;
+            polls = 0;
+        }
+        if (command.cmd == kReadRegister && command.arg == kAcknowledge && frames > 0 &&
+            (++polls <= 3 || frames == stuckAt))
+            reply.at(4) = static_cast<uint8_t>(frames - 1);
+    });
+    EXPECT_EQ(Download(Older().file), 0);
+    EXPECT_EQ(frames, Older().frames);
+
+    ASSERT_EQ(TryOpen(), 0);
+    frames = 0;
+    stuckAt = 2;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Download(Older().file), DOV_ERR_SHORT_REPLY);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(frames, 2);
+    EXPECT_GE(waited, std::chrono::milliseconds(3000));
+    EXPECT_LT(waited, std::chrono::milliseconds(6000));
+    EXPECT_EQ(reader.loaderMode(), sim::LoaderMode::Normal);
+    EXPECT_TRUE(ReaderIsOpen());
+}
+
 // The reader's CRC runs over the data bytes alone, high bit first: 0x01 0x00 gives 0x100.
 TEST_F(FirmwareTest, TheReaderAcknowledgesTheCrcOfTheDataBytes) {
     Open({.model = "DOV7206"});
@@ -290,7 +329,16 @@ TEST_F(FirmwareTest, AModuleImageGoesThroughTheModulesDialogueOnAnOlderReader) {
     file.format(fw::kFormatModule9303);
     file.data(0x10100, Pattern(700, 1), '3').data(0x30000, Pattern(64, 2), '3');
 
+    reader.forgetExchanges();
     ASSERT_EQ(Download(file), 0);
+    // The dialogue's polls carry the module's file kind as its texts do; the reset's does not.
+    std::vector<uint8_t> polls;
+    for (const sim::Exchange& exchange : reader.exchanges(kReadRegister))
+        polls.push_back(exchange.ext);
+    const std::vector<sim::Exchange> texts = reader.exchanges(kSendData, 0x80);
+    EXPECT_TRUE(std::ranges::all_of(texts, [](const auto& e) { return e.ext == kModuleKind; }));
+    ASSERT_GE(polls.size(), 2 * texts.size());
+    EXPECT_EQ(std::count(polls.begin(), polls.end(), 0), 2); // the boot state and the reset
     const sim::Bytes memory = reader.moduleMemory();
     EXPECT_EQ(FirstMissing(memory, file), std::nullopt);
     EXPECT_TRUE(reader.moduleImageComplete());
@@ -324,6 +372,54 @@ TEST_F(FirmwareTest, AnImageFor9300FillsItsSmallSectors) {
     EXPECT_THAT(ModuleCommands('E'), testing::ElementsAre("@OCRX!E06", "@OCRX!E01", "@OCRX!E02"));
     EXPECT_EQ(reader.moduleCommands().at(reader.moduleCommands().size() - 4),
               "@OCRX!w0001BFFC,0004:4F4B9300"); // then its read, the configuration and the restart
+}
+
+// An image that holds only erased bytes in the module's range writes its marker alone.
+TEST_F(FirmwareTest, AModuleImageOfErasedBytesWritesTheMarkerAlone) {
+    Open({.model = "DOV7200"});
+    const sim::Bytes before = reader.moduleMemory();
+    FirmwareText file;
+    file.format(fw::kFormatModule9303).data(0x20000, sim::Bytes(600, 0xFF), '3');
+    ASSERT_EQ(Download(file), 0);
+    EXPECT_THAT(reader.moduleCommands(),
+                testing::ElementsAre("@OCRX!s", "@OCRX!v", "@OCRX!T", "@OCRX!c21", "@OCRX!E04",
+                                     "@OCRX!w00010000,0004:4F4B9303",
+                                     "@OCRX!r00010000,0004:", "@OCRX!c05", "@OCRX!z"));
+    EXPECT_TRUE(reader.moduleImageComplete());
+    EXPECT_EQ(reader.moduleMemory()[0x10004], 0xFF);            // erased with the marker's sector
+    EXPECT_EQ(reader.moduleMemory()[0x20000], before[0x20000]); // never erased
+}
+
+// A piece that reads back otherwise fails by the order of the two texts, and resets the module.
+TEST_F(FirmwareTest, APieceThatReadsBackOtherwiseResetsTheModule) {
+    FirmwareText file;
+    file.format(fw::kFormatModule9303).data(0x10200, Pattern(600, 1), '3'); // begins "01"
+    // "F1" sorts after the expected "01", "00" before it.
+    struct Spoil {
+        size_t at;
+        char digit;
+        DOV_RESULT result;
+    };
+    for (const Spoil& spoil : {Spoil{0, 'F', -1}, Spoil{1, '0', 1}}) {
+        SCOPED_TRACE(spoil.result);
+        Open({.model = "DOV7200"});
+        bool spoilt = false;
+        reader.setTap([&](const sim::Exchange& command, sim::Bytes& reply) {
+            const std::string_view read = "@OCRX!r00010200,0200:";
+            if (!spoilt && command.cmd == 0x94 && command.arg == 0x80 &&
+                std::string_view(reinterpret_cast<const char*>(reply.data()), reply.size())
+                    .starts_with(read)) {
+                reply.at(read.size() + spoil.at) = static_cast<uint8_t>(spoil.digit);
+                spoilt = true;
+            }
+        });
+        EXPECT_EQ(Download(file), spoil.result);
+        EXPECT_EQ(reader.moduleCommands().back(), "@RESET!");
+        EXPECT_TRUE(ModuleCommands('z').empty());
+        EXPECT_FALSE(reader.moduleImageComplete()); // its sector is erased, the marker not written
+        EXPECT_EQ(reader.loaderMode(), sim::LoaderMode::Normal);
+        EXPECT_TRUE(ReaderIsOpen());
+    }
 }
 
 struct ModuleRefusal {
@@ -416,6 +512,19 @@ TEST_F(FirmwareTest, ANewerReaderTakesAModuleImageAsBlocks) {
     EXPECT_EQ(reader.loaderMode(), sim::LoaderMode::Normal);
 }
 
+// An older reader of kind 0x84 or 0x86 takes a module image as blocks, as it takes its own.
+TEST_F(FirmwareTest, AnOlderReaderOfTheUnifiedKindTakesAModuleImageAsBlocks) {
+    Open({.model = "DOV7200", .hardware = {{9, 0x86}}});
+    const sim::Bytes before = reader.flash(kModuleKind);
+    FirmwareText file;
+    file.format(fw::kFormatModule9303).data(0x10000, Pattern(5000, 4), '3');
+    ASSERT_EQ(Download(file), 0);
+    EXPECT_EQ(FirstMismatch(reader.flash(kModuleKind), Expected(before, file, 0)), std::nullopt);
+    EXPECT_THAT(reader.moduleCommands(), testing::IsEmpty());
+    EXPECT_EQ(reader.firmwareRestarts(), 1); // ended with mode 0x20
+    EXPECT_FALSE(ReaderIsOpen());
+}
+
 // ---- What a file is for ----
 
 TEST_F(FirmwareTest, TheFileTellsItsModelAndVersionWithoutAReader) {
@@ -470,6 +579,21 @@ TEST_F(FirmwareTest, ComparingOpensTheReaderAgainAndReadsItsVersion) {
 
     WriteText("module.mot", FirmwareText().format(fw::kFormatModule9300).data(0x4000, {1}).text);
     EXPECT_EQ(DOV_FirmwareCtrl(DOV_FW_COMPARE, "module.mot", model, &version, 0), 1);
+    EXPECT_EQ(version, 42U << 16 | 7);
+}
+
+// The older reader's file keeps its version in a record at a fixed address: 03.15 against 03.14.
+TEST_F(FirmwareTest, ComparingWithAnOlderReaderReadsTheFilesFixedRecord) {
+    Open(Older().config);
+    char model[DOV_MODEL_NAME_SIZE];
+    uint32_t version = 0;
+    WriteText("older.mot", Older().file.text);
+    EXPECT_EQ(DOV_FirmwareCtrl(DOV_FW_COMPARE, "older.mot", model, &version, 0), 2);
+    EXPECT_EQ(version, 0x3000EU);
+    EXPECT_STREQ(model, "DOV7200");
+
+    WriteText("module.mot", FirmwareText().format(fw::kFormatModule9303).data(0x10000, {1}).text);
+    EXPECT_EQ(DOV_FirmwareCtrl(DOV_FW_COMPARE, "module.mot", model, &version, 0), 2);
     EXPECT_EQ(version, 42U << 16 | 7);
 }
 

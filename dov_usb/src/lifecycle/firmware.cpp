@@ -204,13 +204,13 @@ PublicCode Fw_ResetReader(DOV_DEVICE& device, FileKind kind) {
 
 // Everything from the reset on, which the caller ends with a switch to the normal mode when it
 // fails.
-PublicCode LoadInto(DOV_DEVICE& device, const FirmwareFile& file, bool& finish) {
+PublicCode LoadInto(DOV_DEVICE& device, const FirmwareFile& file, FirmwareImage& image,
+                    bool& finish) {
     const bool moduleDialogue = file.kind == FileKind::Module && !TakesModuleBlocks(device);
     finish = !moduleDialogue;
     if (moduleDialogue)
         DOV_TRY(Fw_OcrModuleCheckVersion(device, file));
 
-    FirmwareImage image;
     if (!Fw_LoadImage(file.text, image))
         return DOV_ERR_FILE_READ;
 
@@ -229,10 +229,15 @@ PublicCode DownloadTo(DOV_DEVICE& device, const char* path) {
     if (file.kind == FileKind::Classic || file.kind == FileKind::Compact)
         DOV_TRY(Fw_CheckModelAndKind(device, file));
 
+    // Taken before the reader enters its loader: memory that runs out there would leave the
+    // reader without its application and not switched back.
+    FirmwareImage image;
+    image.bytes.resize(FirmwareImage::kSize);
+
     bool finish = true;
     PublicCode result = Fw_ResetReader(device, file.kind);
     if (!Failed(result))
-        result = LoadInto(device, file, finish);
+        result = LoadInto(device, file, image, finish);
     if (!Failed(result))
         result =
             SwitchMode(device, finish ? ReaderMode::FinishDownload : ReaderMode::Normal, file.kind);

@@ -62,9 +62,10 @@ std::optional<ModuleRange> RangeOf(uint32_t target) {
     return std::nullopt;
 }
 
+// Every exchange of the dialogue, the register reads too, carries the module's file kind.
 DOV_STATUS ReadAnswerCounter(DOV_DEVICE& device, uint8_t& counter) {
     std::array<uint8_t, sizeof(ReaderStatus)> status{};
-    DOV_TRY(Usb_ReadRegister(device.link, Register::Reader, 0, status));
+    DOV_TRY(Usb_ReadRegister(device.link, Register::Reader, kModuleExt, status));
     counter = status[kAnswerCounter];
     return DOV_ST_OK;
 }
@@ -73,7 +74,7 @@ DOV_STATUS WaitForChannel(DOV_DEVICE& device, const std::function<PollResult()>&
     Pause(kChannelPolling.every);
     return PollUntil(kChannelPolling, [&]() -> PollResult {
         AcknowledgeBlock acknowledge;
-        DOV_TRY(Reg_Read(device, acknowledge));
+        DOV_TRY(Reg_Read(device, acknowledge, kModuleExt));
         return acknowledge.ready() ? whenReady() : kKeepWaiting;
     });
 }
