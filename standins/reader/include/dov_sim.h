@@ -34,10 +34,11 @@ using Bytes = std::vector<uint8_t>;
 /// | DOV6205AF | 2             | 2       | colour               | recognition module      |
 /// | DOV5205AF | 6             | 1       | colour               | the host reads a strip  |
 /// | DOV8210   | 16            | 1       | A4, colour, infrared | the host reads the page |
-/// | DOV7200   | older generation, 3 pockets                                             |||
+/// | DOV7200   | older generation, 3 pockets, colour, recognition module                 |||
+/// | DOV7210   | older generation, 12 pockets (sorter), colour, recognition module       |||
 ///
 /// Any other name is a DOV7206 that calls itself so. All have a magnetic head, and all but the
-/// DOV8210 a printer; the DOV7206, DOV7211 and DOV7200 also have a badge reader.
+/// DOV8210 a printer; the DOV7206, DOV7211, DOV7200 and DOV7210 also have a badge reader.
 struct Config {
     std::string model = "DOV7206";
     int firmwareLevel = 134; ///< newer generation only
@@ -106,6 +107,9 @@ public:
     void emptyPocket(int pocket) const;
     std::vector<Pocketed> pocketed() const;
     int documentsHeld() const; ///< ids that the host has not freed yet
+
+    /// While on, every document's codeline is still being read, also one fed before.
+    void holdCodelines(bool hold) const;
 
     // Badge reader. An empty text is a track that the card lacks.
     void swipeBadge(const std::array<std::string, 3>& tracks, bool readable = true) const;

@@ -63,6 +63,10 @@ int Reader::documentsHeld() const {
     return static_cast<int>(Locked(device_)->machine.path.documents().size());
 }
 
+void Reader::holdCodelines(bool hold) const {
+    Locked(device_)->machine.path.HoldCodelines(hold);
+}
+
 void Reader::swipeBadge(const std::array<std::string, 3>& tracks, bool readable) const {
     Locked(device_)->machine.badge.Swipe(tracks, readable);
 }

@@ -80,7 +80,7 @@ CodelineState CodelineStateOf(const Hardware& hardware, const Document& document
     if (document.stage == Stage::NoPaper ||
         (document.job.magneticFonts == 0 && !WantsOptical(document.job)))
         return CodelineState::NotWanted;
-    if (!document.read() || WaitsForHost(hardware, document))
+    if (!document.read() || document.codelineHeld || WaitsForHost(hardware, document))
         return CodelineState::Pending;
     const std::string codeline = CodelineOf(hardware, document);
     if (codeline == "-")

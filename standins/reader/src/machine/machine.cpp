@@ -47,6 +47,8 @@ Machine::Machine(const Config& config)
     AddStatusRoutes(*this);
     AddCodelineRoutes(hardware, path, routes);
     AddImageRoutes(*this);
+    if (hardware.older())
+        AddOlderImageRoutes(*this);
 }
 
 Bytes Machine::Serve(const Command& command) {

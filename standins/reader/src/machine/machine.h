@@ -36,4 +36,11 @@ void AddStatusRoutes(Machine& machine);
 // The image pages, the strip and the calibration tables.
 void AddImageRoutes(Machine& machine);
 
+// The older generation's image pages, in place of the newer ones.
+void AddOlderImageRoutes(Machine& machine);
+
+// One read of a page that the host takes in pieces. `sense` makes the whole page at its first read.
+Bytes ServePiece(Document& document, uint8_t page, size_t size,
+                 const std::function<Bytes()>& sense);
+
 } // namespace dov::sim
