@@ -47,8 +47,10 @@ Machine::Machine(const Config& config)
     AddStatusRoutes(*this);
     AddCodelineRoutes(hardware, path, routes);
     AddImageRoutes(*this);
-    if (hardware.older())
+    if (hardware.older()) {
         AddOlderImageRoutes(*this);
+        AddOlderStripRoutes(*this);
+    }
 }
 
 Bytes Machine::Serve(const Command& command) {

@@ -1,0 +1,47 @@
+// Batches on the older generation, in work mode 1. They return public codes as they stand.
+#pragma once
+
+#include "device/device.h"
+
+#include <atomic>
+
+namespace dov::usb {
+
+// The body of DOV_AutoDocHandle: the entry checks, then the run; reports the batch's end to the
+// image-quality library whatever the result.
+PublicCode Doc_AutoDocHandleV2(DOV_DEVICE& device, uint32_t count, uint32_t options, uint8_t format,
+                               const char* prefix, uint32_t first, uint32_t* handled);
+
+// What the batch event at the end of a run reports.
+struct RunEnd {
+    std::atomic<uint8_t> lastId = 0;             // of the document fed last
+    std::atomic<uint32_t> lastCodelineFlags = 0; // of the codeline stored last
+};
+
+// The entry checks: work mode 1, the prefix and the out count. Format 1 is 0, and so is any
+// format without dov_glib.
+PublicCode Dev_AutoDocHandleV2(DOV_DEVICE& device, uint32_t count, uint32_t options,
+                               uint8_t format, const char* prefix, uint32_t first,
+                               uint32_t* handled, RunEnd& end);
+
+// The caller's thread feeds, and each document gets a worker that writes its files: codeline
+// "<folder><prefix><number>.txt" and images with the suffixes "f", "r", "w1" and "w2". A count of
+// 0 feeds until the feeder is empty. Returns once every worker has ended.
+PublicCode Doc_AutoRunV2(DOV_DEVICE& device, uint32_t count, uint8_t options, uint8_t format,
+                         const std::string& base, uint32_t first, uint32_t* handled, RunEnd& end);
+
+// The body of DOV_Reset. Type 17 first frees every document that the library holds.
+PublicCode Doc_ResetV2(DOV_DEVICE& device, uint8_t type);
+
+// The older feed, again every 50 ms while the reader is not ready, for up to 10 s; then -7.
+PublicCode Doc_FeedWhenReadyV2(DOV_DEVICE& device, uint8_t& id);
+
+// The public code of what the reader's status shows, or 0.
+PublicCode Doc_ReaderErrorV2(DOV_DEVICE& device);
+
+// The body of DOV_SingleDocAcq: one document, in the caller's thread, to the caller's files.
+PublicCode Doc_SingleDocAcqV2(DOV_DEVICE& device, uint8_t format, const char* frontFile,
+                              const char* rearFile, const char* codelineFile, char* codeline,
+                              uint32_t* size);
+
+} // namespace dov::usb
