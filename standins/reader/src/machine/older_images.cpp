@@ -1,7 +1,7 @@
-// The older generation's image pages. Its sides are the newer ones' scans; its windows are cut
-// from the side at the sensor's full resolution, starting at the window's own corner; at
-// resolution 5 its rear comes at half the front's resolution both ways. Each wire scan line holds
-// one plane, so a colour scan line of the newer generation is three of them.
+// The older generation's image pages. Each scan line holds one plane, and they come last line
+// first. Windows are cut from the
+// front as it comes, at the sensor's full resolution; at resolution 5 the rear comes at half the
+// front's resolution both ways.
 #include "machine/machine.h"
 #include "sensor/scan.h"
 
@@ -14,7 +14,8 @@ constexpr int kFullDpi = 200;
 constexpr int kWindowUnit = 16;
 constexpr int kFrontFullRearHalf = 5;
 
-enum ImageField : size_t { kGreyDepth = 4, kColourCode = 6 };
+constexpr size_t kColourCode = 6; // of the image register
+constexpr size_t kBoardKind = 9;  // of the hardware configuration
 
 struct OlderPage {
     ImagePage page;
@@ -28,13 +29,28 @@ constexpr OlderPage kOlderPages[] = {
     {{0x32, Side::Front, Content::Window2, 3}, 2},
 };
 
-// A page of wire scan lines and samples, and what to sense for it.
-struct Cut {
-    Region region;
-    size_t wireLines = 0;
-};
+// The older sensor sends its scan lines in the opposite order, each colour's plane in turn.
+Bytes Reversed(const Bytes& data, size_t lineBytes) {
+    Bytes reversed(data.size());
+    for (size_t at = 0; lineBytes != 0 && at + lineBytes <= data.size(); at += lineBytes)
+        std::copy_n(data.begin() + at, lineBytes, reversed.end() - at - lineBytes);
+    return reversed;
+}
 
-Cut SideCut(const Scan& scan, const Job& job, Side side, size_t planes) {
+// The older colour sensor lights each scan line in one colour, red first; the host takes the other
+// two from the neighbouring lines. With half as many samples, blue comes before green.
+Bytes OneColourALine(const Bytes& lines, size_t planes, size_t samples, bool halfSamples) {
+    const size_t order[] = {0, halfSamples ? 2U : 1U, halfSamples ? 1U : 2U};
+    Bytes chosen;
+    for (size_t line = 0; (line + 1) * planes * samples <= lines.size(); ++line) {
+        const size_t plane = planes == std::size(order) ? order[line % planes] : line % planes;
+        const auto start = lines.begin() + static_cast<ptrdiff_t>((line * planes + plane) * samples);
+        chosen.insert(chosen.end(), start, start + static_cast<ptrdiff_t>(samples));
+    }
+    return chosen;
+}
+
+Region SideRegion(const Scan& scan, const Job& job, Side side) {
     Region region = scan.side();
     if (side == Side::Rear && job.resolution == kFrontFullRearHalf) {
         region.linesPerInch = kFullDpi / 2;
@@ -42,35 +58,29 @@ Cut SideCut(const Scan& scan, const Job& job, Side side, size_t planes) {
         region.elementStep = 2;
         region.samples /= 2;
     }
-    return {region, planes * region.lines};
+    return region;
 }
 
-// The reader cuts a window that reaches beyond the side back to the side's edges.
-Cut WindowCut(const Scan& scan, const Window& window, size_t planes, int sensorElements) {
-    const Region side = scan.side();
-    const int fullLines = side.lines * kFullDpi / side.linesPerInch;
-    const int wireX = window.x * kWindowUnit;
-    const int wireLines =
-        std::clamp(window.width * kWindowUnit, 0, std::max(fullLines * int(planes) - wireX, 0));
-    const int firstSample = window.y * kWindowUnit;
-    const int samples =
-        std::clamp(window.height * kWindowUnit, 0, std::max(sensorElements - firstSample, 0));
-
-    Region region = side;
-    region.linesPerInch = kFullDpi;
-    region.elementStep = 1;
-    region.along = side.along + wireX / static_cast<int>(planes);
-    region.lines = (wireLines + static_cast<int>(planes) - 1) / static_cast<int>(planes);
-    region.across = side.across + firstSample;
-    region.firstElement = firstSample;
-    region.samples = samples;
-    return {region, static_cast<size_t>(wireLines)};
+// A window is cut from the front as the reader sends it at the sensor's full resolution, and stops
+// at its edges.
+Bytes CutWindow(const Bytes& front, int wireLines, int samples, const Window& window) {
+    const int firstLine = std::min(window.x * kWindowUnit, wireLines);
+    const int lines = std::min(window.width * kWindowUnit, wireLines - firstLine);
+    const int firstSample = std::min(window.y * kWindowUnit, samples);
+    const int width = std::min(window.height * kWindowUnit, samples - firstSample);
+    Bytes cut;
+    for (int line = firstLine; line < firstLine + lines; ++line) {
+        const auto start = front.begin() + static_cast<ptrdiff_t>(line) * samples + firstSample;
+        cut.insert(cut.end(), start, start + width);
+    }
+    return cut;
 }
 
-// With four bits to a sample, two samples share a byte, the first in the high nibble.
-bool FourBits(const Job& job) {
-    const uint8_t colourCode = job.imageRegister.at(kColourCode);
-    return colourCode == 2 || (colourCode == 3 && job.imageRegister.at(kGreyDepth) == 4);
+// Some readers send colour at four bits to a sample: two to a byte, the first in the high nibble.
+bool FourBits(const Hardware& hardware, const Job& job) {
+    const uint8_t board = hardware.bytes().at(kBoardKind);
+    return (board == 0x82 || board == 0x83) && job.imageMode == ImageMode::Colour &&
+           job.imageRegister.at(kColourCode) == 2;
 }
 
 Bytes Pack(const Bytes& samples) {
@@ -84,15 +94,23 @@ Bytes SenseOlder(const Machine& machine, const Document& document, const OlderPa
     const Hardware& hardware = machine.hardware;
     const Job& job = document.job;
     const Scan scan(hardware, job, document.sheet);
-    const bool half = scan.side().linesPerInch == kFullDpi / 2 && older.window == 0;
-    const auto planes = PlanesOf(hardware, job, older.page, half);
-    const Cut cut = older.window == 0
-                        ? SideCut(scan, job, older.page.side, planes.size())
-                        : WindowCut(scan, job.windows.at(older.window - 1), planes.size(),
-                                    hardware.sensorElements());
-    Bytes data = scan.Sense(cut.region, older.page.side, planes, document.printed);
-    data.resize(cut.wireLines * static_cast<size_t>(cut.region.samples));
-    return FourBits(job) ? Pack(data) : data;
+    Region region = SideRegion(scan, job, older.page.side);
+    if (older.window != 0) {
+        region.lines = region.lines * kFullDpi / region.linesPerInch;
+        region.linesPerInch = kFullDpi;
+        region.elementStep = 1;
+        region.samples = hardware.sensorElements();
+    }
+    const bool half = region.linesPerInch == kFullDpi / 2;
+    const auto planes = PlanesOf(hardware, job, older.page, half && older.window == 0);
+    const size_t lineBytes = planes.size() * static_cast<size_t>(region.samples);
+    const auto samples = static_cast<size_t>(region.samples);
+    Bytes data = Reversed(scan.Sense(region, older.page.side, planes, document.printed), lineBytes);
+    if (planes.size() > 1)
+        data = OneColourALine(data, planes.size(), samples, region.elementStep == 2);
+    if (older.window != 0)
+        data = CutWindow(data, region.lines, region.samples, job.windows.at(older.window - 1));
+    return FourBits(hardware, job) ? Pack(data) : data;
 }
 
 Bytes ReadOlderPage(Machine& machine, const OlderPage& older, const Command& command) {

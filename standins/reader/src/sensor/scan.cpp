@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kBedDpi = 200;
 constexpr int kLeadIn = 24;  // background before and behind the sheet
-constexpr int kDeckGap = 16; // between the sheet's bottom edge and the end of the sensor
 constexpr int kLongestScan = 2600;
 constexpr int kStripHeight = 128;
 constexpr int kWindowUnit = 16;
@@ -68,6 +67,8 @@ Scan::Scan(const Hardware& hardware, const Job& job, const Sheet& sheet)
 }
 
 int Scan::readingsPerLine() const {
+    if (hardware_.older())
+        return 1; // it reads each line in one colour
     switch (job_.imageMode) {
     case ImageMode::Colour: return 3;
     case ImageMode::GreyUltraviolet:
@@ -94,7 +95,7 @@ Scan::Extent Scan::ExtentOf(bool lengthwise) const {
 // A sheet runs lengthwise on the deck, and bottom first in the middle of the bed.
 Scan::Extent Scan::CentreOf(bool lengthwise) const {
     const Extent extent = ExtentOf(lengthwise);
-    const double start = lengthwise ? bedWidth_ - kDeckGap - extent.across
+    const double start = lengthwise ? bedWidth_ - hardware_.deckGap() - extent.across
                                     : std::floor((bedWidth_ - extent.across) / 2);
     return {kLeadIn + extent.along / 2, start + extent.across / 2};
 }
@@ -111,7 +112,7 @@ Region Scan::strip() const {
     const double length = std::min<double>(ExtentOf(true).along, kLongestScan);
     strip.lines = RoundDown(static_cast<int>(length * strip.linesPerInch / kBedDpi), 6);
     strip.samples = kStripHeight * dpi / kBedDpi;
-    strip.across = bedWidth_ - kDeckGap - kStripHeight;
+    strip.across = bedWidth_ - hardware_.deckGap() - kStripHeight;
     strip.firstElement = RoundDown(static_cast<int>(strip.across) * dpi / kBedDpi, 16);
     return strip;
 }
@@ -138,7 +139,7 @@ Region Scan::window(const Window& window, int planes) const {
     const int linesToEdge = readings(window.x) / planes + region.lines;
     region.along =
         kLeadIn + ExtentOf(true).along - 1.0 * linesToEdge * kBedDpi / region.linesPerInch;
-    region.across = 1.0 * region.firstElement * kBedDpi / hardware_.sensorDpi() - kDeckGap;
+    region.across = 1.0 * region.firstElement * kBedDpi / hardware_.sensorDpi() - hardware_.deckGap();
     return region;
 }
 
