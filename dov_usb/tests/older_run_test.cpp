@@ -128,13 +128,18 @@ TEST_F(OlderRun, AJamOrADoubleFeedKeepsTheDocumentsBeforeIt) {
 TEST_F(OlderRun, RefusesWhatCannotBeNamed) {
     OpenOlder(1);
     // "out/", the prefix, ten digits and "w1.bmp" fill a name of 511 characters.
-    const std::string longPrefix(492, 'p');
-    EXPECT_EQ(DOV_AutoDocHandle(kHandle, 1, kBothSides, 2, longPrefix.c_str(), 1, &handled), 104);
+    std::string prefix;
+    for (int folder = 0; folder < 15; ++folder)
+        prefix += std::string(30, 'p') + "/";
+    std::filesystem::create_directories("out/" + prefix);
+    prefix += std::string(26, 'c');
+    const std::string longer = prefix + "c";
+    EXPECT_EQ(DOV_AutoDocHandle(kHandle, 1, kBothSides, 2, longer.c_str(), 1, &handled), 104);
     EXPECT_EQ(DOV_AutoDocHandle(kHandle, 1, kBothSides, 2, nullptr, 1, &handled), 104);
     EXPECT_EQ(DOV_AutoDocHandle(kHandle, 1, kBothSides, 2, "c", 1, nullptr), 106);
     EXPECT_EQ(reader.exchanges(kControl).size(), 0U);
-    EXPECT_EQ(DOV_AutoDocHandle(kHandle, 1, 1, 2, longPrefix.c_str() + 1, 1, &handled),
-              DOV_ERR_AUTO_DONE);
+    EXPECT_EQ(DOV_AutoDocHandle(kHandle, 1, 1, 2, prefix.c_str(), 1, &handled), DOV_ERR_AUTO_DONE);
+    EXPECT_EQ(ReadText("out/" + prefix + "0000000001.txt"), "E" + sim::SampleCodeline(1));
 }
 
 // The codeline is still being read when the run has fed its last document.

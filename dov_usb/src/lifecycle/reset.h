@@ -5,7 +5,5 @@
 namespace dov::usb {
 
 PublicCode Dev_ResetV3(DOV_DEVICE& device, uint8_t type);
-// The older generation knows fewer types, and says nothing back.
-PublicCode Doc_ResetV2(DOV_DEVICE& device, uint8_t type);
 
 } // namespace dov::usb

@@ -4,7 +4,7 @@
 #include "base/result_file.h"
 #include "base/values.h"
 #include "documents/document_list.h"
-#include "documents/older_documents.h"
+#include "documents/documents_v2.h"
 #include "raw_image.h"
 
 #include <memory>
@@ -59,8 +59,8 @@ PublicCode Receive(DOV_DEVICE& device, uint8_t selector, uint8_t id, RawImage& i
     image.bytes.reset(new (std::nothrow) uint8_t[kOlderImageRoom]);
     if (!image.bytes)
         return noMemory;
-    image.size = kOlderImageRoom;
-    return NoteUnread(id, Dev_ReceiveImageV2(device, selector, id, image.bytes.get(), &image.size));
+    return NoteUnread(id, Dev_ReceiveImageV2(device, selector, id, image.bytes.get(),
+                                             kOlderImageRoom, image.size));
 }
 
 // The header's size of the image, which must lie within what was received.

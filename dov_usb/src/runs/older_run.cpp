@@ -4,9 +4,11 @@
 #include "base/result_file.h"
 #include "base/text.h"
 #include "base/values.h"
+#include "device/registers_v2.h"
+#include "documents/codeline_text.h"
 #include "documents/document_end.h"
 #include "documents/document_list.h"
-#include "documents/older_documents.h"
+#include "documents/documents_v2.h"
 #include "images/file_names.h"
 #include "images/kinds.h"
 #include "platform/messages.h"
@@ -45,10 +47,6 @@ bool KeptByWorker(DOV_RESULT code) {
 bool KeptByRun(DOV_RESULT code) {
     return IsOneOf(code, {1, 4, 8, 128, 200, 1005, 1006, 1010, 1012, 1014, -4, -5, -6, -7, -12,
                           -13, -14, -102, -103});
-}
-
-bool HasCodeline(PublicCode result) {
-    return IsOneOf(result.value(), {DOV_ERR_OK, DOV_ERR_CODELINE_REJECTS, DOV_ERR_CODELINE_EMPTY});
 }
 
 // What one run shares with its workers, who all end before the run does.
@@ -117,15 +115,12 @@ private:
         ++run_.handled;
         char text[kCodelineRoom] = {};
         uint32_t size = sizeof text;
-        PublicCode result = Dev_ReceiveCodelineV2(device_, id_, text, &size);
-        if (HasCodeline(result)) {
-            const uint32_t flags = Dev_CodelineFlagsV2(device_, text);
-            record_->storeCodeline(text, flags);
-            run_.end.lastCodelineFlags = flags;
-            Ext_ReportCodeline(text, flags);
+        const PublicCode result = Dev_ReceiveCodelineV2(device_, id_, text, &size);
+        if (Doc_HasCodelineV2(result)) {
             codeline_ = std::string(text, size);
+            run_.end.lastCodelineFlags = Doc_KeepCodelineV2(device_, *record_, *codeline_);
         }
-        if (HasCodeline(result))
+        if (Doc_HasCodelineV2(result))
             return run_.device.older.get().automaticHandling ? PublicCode(DOV_ERR_OK)
                                                              : WriteText(codelineFile(), *codeline_);
         if (IsOneOf(result.value(), {DOV_ERR_NO_CODELINE, DOV_ERR_HOST_OCR_MISSING}))
@@ -354,20 +349,24 @@ PublicCode Doc_FeedWhenReadyV2(DOV_DEVICE& device, uint8_t& id) {
     }
 }
 
+bool Doc_HasCodelineV2(PublicCode result) {
+    return IsOneOf(result.value(), {DOV_ERR_OK, DOV_ERR_CODELINE_REJECTS, DOV_ERR_CODELINE_EMPTY});
+}
+
+uint32_t Doc_KeepCodelineV2(DOV_DEVICE& device, DOV_DOC_RECORD& record, std::string_view text) {
+    const uint32_t flags = Dev_GetCodelineFlags(text, Dev_GetDecodeFlagsV2(device));
+    record.storeCodeline(text, flags);
+    Ext_ReportCodeline(text, flags);
+    return flags;
+}
+
 PublicCode Doc_ReaderErrorV2(DOV_DEVICE& device) {
+    constexpr uint8_t kNamedErrors = 0x0F;
     ReaderStatus status;
-    if (Failed(Reg_ReadReaderV2(device, status)))
+    if (Failed(Reg_Read(device, status)))
         return DOV_ERR_COMM;
-    if (status.error != 0) {
-        if (status.hasError(3))
-            return DOV_ERR_READER_8;
-        if (status.hasError(1))
-            return DOV_ERR_DOUBLE_FEED;
-        if (status.hasError(0))
-            return DOV_ERR_READER_1;
-        if (status.hasError(2))
-            return DOV_ERR_READER_4;
-    }
+    if ((status.error & kNamedErrors) != 0)
+        return Dev_ReaderErrorCodeV2(status.error, DOV_ERR_DOUBLE_FEED);
     if (status.path > 0)
         return DOV_ERR_PATH_BUSY;
     struct PocketBit {

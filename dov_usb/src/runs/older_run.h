@@ -1,7 +1,7 @@
 // Batches on the older generation, in work mode 1. They return public codes as they stand.
 #pragma once
 
-#include "device/device.h"
+#include "documents/document_record.h"
 
 #include <atomic>
 
@@ -35,6 +35,11 @@ PublicCode Doc_ResetV2(DOV_DEVICE& device, uint8_t type);
 
 // The older feed, again every 50 ms while the reader is not ready, for up to 10 s; then -7.
 PublicCode Doc_FeedWhenReadyV2(DOV_DEVICE& device, uint8_t& id);
+
+// The codeline results that deliver a text.
+bool Doc_HasCodelineV2(PublicCode result);
+// Stores a codeline that the reader gave in its record and reports it. Gives its flags.
+uint32_t Doc_KeepCodelineV2(DOV_DEVICE& device, DOV_DOC_RECORD& record, std::string_view text);
 
 // The public code of what the reader's status shows, or 0.
 PublicCode Doc_ReaderErrorV2(DOV_DEVICE& device);

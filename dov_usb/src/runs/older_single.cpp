@@ -4,7 +4,7 @@
 #include "base/values.h"
 #include "documents/document_end.h"
 #include "documents/document_list.h"
-#include "documents/older_documents.h"
+#include "documents/documents_v2.h"
 #include "runs/older_images.h"
 #include "runs/older_run.h"
 
@@ -24,11 +24,8 @@ struct Acquisition {
 
 PublicCode TakeCodeline(DOV_DEVICE& device, DOV_DOC_RECORD& record, const Acquisition& files) {
     const PublicCode result = Dev_ReceiveCodelineV2(device, record.id, files.codeline, files.size);
-    if (IsOneOf(result.value(), {DOV_ERR_OK, DOV_ERR_CODELINE_REJECTS, DOV_ERR_CODELINE_EMPTY})) {
-        const uint32_t flags = Dev_CodelineFlagsV2(device, files.codeline);
-        record.storeCodeline(files.codeline, flags);
-        Ext_ReportCodeline(files.codeline, flags);
-    }
+    if (Doc_HasCodelineV2(result))
+        Doc_KeepCodelineV2(device, record, {files.codeline, *files.size});
     return result;
 }
 
