@@ -99,7 +99,8 @@ TEST_F(OlderHostReading, TaggedPassesEachSendASegment) {
     EXPECT_EQ(Scan(1), DOV_ERR_AUTO_DONE);
     const std::vector<std::string> sent = TextsSent();
     ASSERT_EQ(sent.size(), 1U);
-    EXPECT_THAT(sent[0], testing::MatchesRegex("b[^\x17]*\x17" "f[^\x17]*\x17"));
+    EXPECT_THAT(sent[0], testing::MatchesRegex("b[^\x17]*\x17"
+                                               "f[^\x17]*\x17"));
 }
 
 // The reader's word is not trusted with the host's memory.

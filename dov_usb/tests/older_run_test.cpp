@@ -186,8 +186,7 @@ TEST_F(OlderRun, TheSingleAcquisitionWritesTheCallersFiles) {
 
     uint32_t small = 127;
     EXPECT_EQ(DOV_SingleDocAcq(kHandle, 2, nullptr, nullptr, nullptr, codeline, &small), 106);
-    EXPECT_EQ(DOV_SingleDocAcq(kHandle, 2, nullptr, nullptr, nullptr, nullptr, &codelineSize),
-              105);
+    EXPECT_EQ(DOV_SingleDocAcq(kHandle, 2, nullptr, nullptr, nullptr, nullptr, &codelineSize), 105);
     EXPECT_EQ(DOV_SingleDocAcq(kHandle, 0, nullptr, nullptr, nullptr, codeline, &codelineSize),
               101);
     EXPECT_EQ(Acquire(), DOV_ERR_NO_DOCUMENT);

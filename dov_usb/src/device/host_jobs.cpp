@@ -29,11 +29,10 @@ DOV_STATUS HostJobs::start(std::function<void()> job) {
         it = next;
     }
     Job& added = jobs_.emplace_back();
-    const DOV_STATUS status =
-        added.thread.start([job = std::move(job), ended = added.ended] {
-            job();
-            *ended = true;
-        });
+    const DOV_STATUS status = added.thread.start([job = std::move(job), ended = added.ended] {
+        job();
+        *ended = true;
+    });
     if (Failed(status))
         jobs_.pop_back();
     return status;

@@ -22,8 +22,8 @@ DOV_RESULT DOV_CALL DOV_SingleDocAcq(DOV_HANDLE, uint8_t format, const char* fro
 DOV_RESULT DOV_CALL DOV_AutoDocHandle(DOV_HANDLE, uint32_t count, uint32_t options, uint8_t format,
                                       const char* prefix, uint32_t first, uint32_t* handled) {
     return Export(__func__, [&] {
-        return ByGeneration(Doc_AutoDocHandleV3, Doc_AutoDocHandleV2, count, options, format, prefix, first,
-                            handled);
+        return ByGeneration(Doc_AutoDocHandleV3, Doc_AutoDocHandleV2, count, options, format,
+                            prefix, first, handled);
     });
 }
 

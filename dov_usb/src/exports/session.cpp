@@ -4,8 +4,8 @@
 #include "base/version.h"
 #include "device/text_channel.h"
 #include "exports/frame.h"
-#include "runs/older_run.h"
 #include "lifecycle/reset.h"
+#include "runs/older_run.h"
 
 using namespace dov::usb;
 

@@ -166,7 +166,8 @@ PublicCode Ocr_StartHostJob(DOV_DEVICE& device, uint8_t id) {
     DOV_TRY(PublicCode(Reg_Read(device, decode)));
     // Bytes 8 to 11 as one number, low byte first.
     const uint32_t request = uint32_t{decode.opticalType} | uint32_t{decode.opticalStart} << 8 |
-              uint32_t{decode.opticalLength} << 16 | uint32_t{decode.reserved11} << 24;
+                             uint32_t{decode.opticalLength} << 16 |
+                             uint32_t{decode.reserved11} << 24;
     if (request == 0)
         return DOV_ERR_OK;
     const uint8_t fontCode = decode.opticalType;

@@ -45,8 +45,8 @@ std::optional<const char*> ExtensionOf(uint8_t format) {
 
 // A record with no fault yet learns that its image could not be had.
 PublicCode NoteUnread(uint8_t id, PublicCode received) {
-    if (!Ext_QualityOn() || !IsOneOf(received.value(), {DOV_ERR_IMAGE_READ, DOV_ERR_IMAGE_EMPTY,
-                                                        DOV_ERR_COMM}))
+    if (!Ext_QualityOn() ||
+        !IsOneOf(received.value(), {DOV_ERR_IMAGE_READ, DOV_ERR_IMAGE_EMPTY, DOV_ERR_COMM}))
         return received;
     DocumentPtr record;
     DOV_TRY(PublicCode(Documents().find(id, record)));

@@ -45,8 +45,8 @@ bool KeptByWorker(DOV_RESULT code) {
 
 // A first error that the run returns as it is.
 bool KeptByRun(DOV_RESULT code) {
-    return IsOneOf(code, {1, 4, 8, 128, 200, 1005, 1006, 1010, 1012, 1014, -4, -5, -6, -7, -12,
-                          -13, -14, -102, -103});
+    return IsOneOf(code, {1, 4, 8, 128, 200, 1005, 1006, 1010, 1012, 1014, -4, -5, -6, -7, -12, -13,
+                          -14, -102, -103});
 }
 
 // What one run shares with its workers, who all end before the run does.
@@ -121,8 +121,9 @@ private:
             run_.end.lastCodelineFlags = Doc_KeepCodelineV2(device_, *record_, *codeline_);
         }
         if (Doc_HasCodelineV2(result))
-            return run_.device.older.get().automaticHandling ? PublicCode(DOV_ERR_OK)
-                                                             : WriteText(codelineFile(), *codeline_);
+            return run_.device.older.get().automaticHandling
+                       ? PublicCode(DOV_ERR_OK)
+                       : WriteText(codelineFile(), *codeline_);
         if (IsOneOf(result.value(), {DOV_ERR_NO_CODELINE, DOV_ERR_HOST_OCR_MISSING}))
             return DOV_ERR_OK;
         return kCodelineFailed;
@@ -281,8 +282,7 @@ PublicCode Outcome(OlderRun& run, PublicCode fed, uint32_t count) {
 } // namespace
 
 PublicCode Doc_AutoRunV2(DOV_DEVICE& device, uint32_t count, uint8_t options, uint8_t format,
-                         const std::string& base, uint32_t first, uint32_t* handled,
-                         RunEnd& end) {
+                         const std::string& base, uint32_t first, uint32_t* handled, RunEnd& end) {
     if (!Documents().empty())
         return DOV_ERR_INTERNAL;
     count = count == 0 ? kWholeFeeder : count;
@@ -310,9 +310,8 @@ PublicCode Doc_AutoRunV2(DOV_DEVICE& device, uint32_t count, uint8_t options, ui
     return Outcome(run, fed, count);
 }
 
-PublicCode Dev_AutoDocHandleV2(DOV_DEVICE& device, uint32_t count, uint32_t options,
-                               uint8_t format, const char* prefix, uint32_t first,
-                               uint32_t* handled, RunEnd& end) {
+PublicCode Dev_AutoDocHandleV2(DOV_DEVICE& device, uint32_t count, uint32_t options, uint8_t format,
+                               const char* prefix, uint32_t first, uint32_t* handled, RunEnd& end) {
     if (device.older.get().workMode != 1)
         return DOV_ERR_NOT_READY;
     if (!prefix)
@@ -324,8 +323,8 @@ PublicCode Dev_AutoDocHandleV2(DOV_DEVICE& device, uint32_t count, uint32_t opti
         return BadArgument(6);
     if (format == 1 || !device.imageLibraryPresent)
         format = DOV_FMT_RAW;
-    return Doc_AutoRunV2(device, count, static_cast<uint8_t>(options), format, base, first,
-                         handled, end);
+    return Doc_AutoRunV2(device, count, static_cast<uint8_t>(options), format, base, first, handled,
+                         end);
 }
 
 PublicCode Doc_AutoDocHandleV2(DOV_DEVICE& device, uint32_t count, uint32_t options, uint8_t format,

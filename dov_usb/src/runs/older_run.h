@@ -20,9 +20,8 @@ struct RunEnd {
 
 // The entry checks: work mode 1, the prefix and the out count. Format 1 is 0, and so is any
 // format without dov_glib.
-PublicCode Dev_AutoDocHandleV2(DOV_DEVICE& device, uint32_t count, uint32_t options,
-                               uint8_t format, const char* prefix, uint32_t first,
-                               uint32_t* handled, RunEnd& end);
+PublicCode Dev_AutoDocHandleV2(DOV_DEVICE& device, uint32_t count, uint32_t options, uint8_t format,
+                               const char* prefix, uint32_t first, uint32_t* handled, RunEnd& end);
 
 // The caller's thread feeds, and each document gets a worker that writes its files: codeline
 // "<folder><prefix><number>.txt" and images with the suffixes "f", "r", "w1" and "w2". A count of

@@ -18,8 +18,7 @@ enum StripState : uint8_t { kNone = 0, kComing = 1, kReady = 2 };
 
 Document* Waiting(Machine& machine) {
     for (const Document& document : machine.path.documents()) {
-        if (document.lost() || !OffersStrip(machine.hardware, document.job) ||
-            document.hostReading)
+        if (document.lost() || !OffersStrip(machine.hardware, document.job) || document.hostReading)
             continue;
         if (!document.read() || WaitsForHost(machine.hardware, document))
             return machine.path.Find(document.id);
