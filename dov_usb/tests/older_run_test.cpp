@@ -142,6 +142,20 @@ TEST_F(OlderRun, RefusesWhatCannotBeNamed) {
     EXPECT_EQ(ReadText("out/" + prefix + "0000000001.txt"), "E" + sim::SampleCodeline(1));
 }
 
+// A document block that names 16384 samples a scan line asks for some 23 MB.
+TEST_F(OlderRun, RefusesAnImageLargerThanItsBuffer) {
+    OpenOlder(2);
+    reader.setTap([](const sim::Exchange& exchange, Bytes& reply) {
+        if (exchange.cmd == 0x92 && exchange.arg == 0x12 && exchange.ext != 0 && reply.size() == 16)
+            reply[11] = 0x40;
+    });
+    EXPECT_EQ(Scan(), DOV_ERR_IMAGE_MEMORY);
+    // The second was fed while the first was on its way to its files.
+    EXPECT_THAT(FileNamesIn("out"), ElementsAre("c0000000001.txt", "c0000000002.txt"));
+    EXPECT_EQ(reader.exchanges(0x94, 0x20).size(), 0U);
+    EXPECT_EQ(reader.documentsHeld(), 0);
+}
+
 // The codeline is still being read when the run has fed its last document.
 TEST_F(OlderRun, ReturnsOnlyOnceItsLastDocumentIsDone) {
     OpenOlder(1);
