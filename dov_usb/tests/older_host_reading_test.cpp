@@ -120,6 +120,7 @@ TEST_F(OlderHostReading, SurvivesAStripLargerThanItsBufferOrItsGainTable) {
 }
 
 TEST_F(OlderHostReading, ClosingTheReaderEndsTheJob) {
+    std::thread([] {}).join(); // a sanitizer starts a thread of its own with the first one
     const size_t before = ThreadsOfThisProcess();
     OpenHostReader(1);
     // The strip never comes, so the job waits for it for 2.5 s.
