@@ -3,6 +3,7 @@
 #include "runs/automatic_run.h"
 #include "runs/chained_run.h"
 #include "runs/older_run.h"
+#include "runs/single_acquisition_v2.h"
 
 using namespace dov::usb;
 
@@ -14,7 +15,7 @@ DOV_RESULT DOV_CALL DOV_SingleDocAcq(DOV_HANDLE, uint8_t format, const char* fro
                                      const char* rear_file, const char* codeline_file,
                                      char* codeline, uint32_t* size) {
     return Export(__func__, [&] {
-        return ByGeneration(Doc_SingleDocAcqV3, Doc_SingleDocAcqV2, format, front_file, rear_file,
+        return ByGeneration(Doc_SingleDocAcqV3, Dev_AcquireSingleV2, format, front_file, rear_file,
                             codeline_file, codeline, size);
     });
 }

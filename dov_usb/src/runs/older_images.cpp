@@ -54,11 +54,10 @@ PublicCode NoteUnread(uint8_t id, PublicCode received) {
     return received;
 }
 
-PublicCode Receive(DOV_DEVICE& device, uint8_t selector, uint8_t id, RawImage& image,
-                   DOV_RESULT noMemory) {
+PublicCode Receive(DOV_DEVICE& device, uint8_t selector, uint8_t id, RawImage& image) {
     image.bytes.reset(new (std::nothrow) uint8_t[kOlderImageRoom]);
     if (!image.bytes)
-        return noMemory;
+        return DOV_ERR_IMAGE_MEMORY;
     return NoteUnread(id, Dev_ReceiveImageV2(device, selector, id, image.bytes.get(),
                                              kOlderImageRoom, image.size));
 }
@@ -80,7 +79,7 @@ PublicCode WriteRaw(const RawImage& image, const std::string& name) {
 PublicCode Doc_SaveImagesV2(DOV_DEVICE& device, uint8_t format, uint8_t id, const std::string& base,
                             uint8_t selector) {
     RawImage image;
-    if (Failed(Receive(device, selector, id, image, DOV_ERR_IMAGE_MEMORY)))
+    if (Failed(Receive(device, selector, id, image)))
         return DOV_ERR_IMAGE_MEMORY;
     const std::optional<const char*> extension = ExtensionOf(format);
     if (!extension)
@@ -89,13 +88,6 @@ PublicCode Doc_SaveImagesV2(DOV_DEVICE& device, uint8_t format, uint8_t id, cons
     if (format == DOV_FMT_RAW)
         return WriteRaw(image, name);
     return Ext_ConvertImage(kDeviceHandle, image.bytes.get(), format, nullptr, name.c_str(), 0);
-}
-
-PublicCode Doc_SingleSaveImageV2(DOV_DEVICE& device, uint8_t format, uint8_t selector, uint8_t id,
-                                 const char* file) {
-    RawImage image;
-    DOV_TRY(Receive(device, selector, id, image, DOV_ERR_OUT_OF_MEMORY));
-    return Ext_ConvertImage(kDeviceHandle, image.bytes.get(), format, nullptr, file, 0);
 }
 
 } // namespace dov::usb

@@ -1,4 +1,4 @@
-// The images of an older reader's document, from its raw QR image to files.
+// The images of an older run's document, from its raw QR image to files.
 #pragma once
 
 #include "device/device.h"
@@ -13,10 +13,5 @@ inline constexpr size_t kOlderImageRoom = 4 << 20;
 // cannot be had.
 PublicCode Doc_SaveImagesV2(DOV_DEVICE& device, uint8_t format, uint8_t id, const std::string& base,
                             uint8_t selector);
-
-// One image of a single acquisition, converted to the caller's file. -8 without memory; a failed
-// receive gives its own code.
-PublicCode Doc_SingleSaveImageV2(DOV_DEVICE& device, uint8_t format, uint8_t selector, uint8_t id,
-                                 const char* file);
 
 } // namespace dov::usb

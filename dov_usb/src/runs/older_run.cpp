@@ -13,6 +13,7 @@
 #include "images/kinds.h"
 #include "platform/messages.h"
 #include "runs/older_images.h"
+#include "runs/single_acquisition_v2.h"
 
 #include <list>
 
@@ -334,18 +335,6 @@ PublicCode Doc_AutoDocHandleV2(DOV_DEVICE& device, uint32_t count, uint32_t opti
         Dev_AutoDocHandleV2(device, count, options, format, prefix, first, handled, end);
     Ext_ReportBatchEnd(end.lastCodelineFlags, end.lastId);
     return result;
-}
-
-// The reader is not ready while it finishes the document before; that is no reason to wait for
-// ever.
-PublicCode Doc_FeedWhenReadyV2(DOV_DEVICE& device, uint8_t& id) {
-    const Clock::time_point deadline = Clock::now() + kLockWait;
-    for (;;) {
-        const PublicCode fed = Doc_WaitFeedV2(device, id);
-        if (fed != DOV_ERR_NOT_READY || Clock::now() >= deadline)
-            return fed;
-        Pause(kPocketPoll);
-    }
 }
 
 bool Doc_HasCodelineV2(PublicCode result) {

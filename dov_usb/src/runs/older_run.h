@@ -32,9 +32,6 @@ PublicCode Doc_AutoRunV2(DOV_DEVICE& device, uint32_t count, uint8_t options, ui
 // The body of DOV_Reset. Type 17 first frees every document that the library holds.
 PublicCode Doc_ResetV2(DOV_DEVICE& device, uint8_t type);
 
-// The older feed, again every 50 ms while the reader is not ready, for up to 10 s; then -7.
-PublicCode Doc_FeedWhenReadyV2(DOV_DEVICE& device, uint8_t& id);
-
 // The codeline results that deliver a text.
 bool Doc_HasCodelineV2(PublicCode result);
 // Stores a codeline that the reader gave in its record and reports it. Gives its flags.
@@ -42,10 +39,5 @@ uint32_t Doc_KeepCodelineV2(DOV_DEVICE& device, DOV_DOC_RECORD& record, std::str
 
 // The public code of what the reader's status shows, or 0.
 PublicCode Doc_ReaderErrorV2(DOV_DEVICE& device);
-
-// The body of DOV_SingleDocAcq: one document, in the caller's thread, to the caller's files.
-PublicCode Doc_SingleDocAcqV2(DOV_DEVICE& device, uint8_t format, const char* frontFile,
-                              const char* rearFile, const char* codelineFile, char* codeline,
-                              uint32_t* size);
 
 } // namespace dov::usb
