@@ -125,6 +125,19 @@ TEST_F(OlderRun, AJamOrADoubleFeedKeepsTheDocumentsBeforeIt) {
     }
 }
 
+TEST_F(OlderRun, InAutomaticHandlingTheCodelineFileNamesThePocketAfterTheImages) {
+    OpenOlder(2);
+    ASSERT_EQ(DOV_SetAdhMode(kHandle, 1), 0);
+    ASSERT_EQ(DOV_SetRegister_Pocket(kHandle, 2), 0);
+    EXPECT_EQ(Scan(), DOV_ERR_NO_DOCUMENT);
+    for (int cheque = 1; cheque <= 2; ++cheque) {
+        EXPECT_EQ(ReadText(RunFile(cheque, ".txt")), "[P2]E" + sim::SampleCodeline(cheque));
+        EXPECT_LE(std::filesystem::last_write_time(RunFile(cheque, "r.bmp")),
+                  std::filesystem::last_write_time(RunFile(cheque, ".txt")));
+    }
+    ASSERT_EQ(DOV_SetAdhMode(kHandle, 0), 0);
+}
+
 TEST_F(OlderRun, RefusesWhatCannotBeNamed) {
     OpenOlder(1);
     // "out/", the prefix, ten digits and "w1.bmp" fill a name of 511 characters.

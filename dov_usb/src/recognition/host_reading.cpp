@@ -7,6 +7,7 @@
 #include "recognition/passes.h"
 #include "recognition/strip_state.h"
 
+#include <new>
 #include <vector>
 
 namespace dov::usb {
@@ -121,7 +122,14 @@ void Ocr_HostThread(DOV_DEVICE& device, uint8_t id, uint8_t fontCode) {
     const HostJobHold hold(device.hostJobs, kSemaphoreWait);
     if (!hold)
         return;
-    const PublicCode result = Ocr_HostRead(device, id, fontCode);
+    PublicCode result = DOV_ERR_OK;
+    try {
+        result = Ocr_HostRead(device, id, fontCode);
+    } catch (const std::bad_alloc&) {
+        result = DOV_ERR_OUT_OF_MEMORY; // a strip buffer
+    } catch (...) {
+        result = DOV_ERR_INTERNAL;
+    }
     if (Failed(result))
         Log_Write("Host recognition of document %d: %d\n", id, result.value());
 }
