@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "base/text.h"
+#include "device/registers_v2.h"
 #include "recognition/font_set.h"
 #include "recognition/host_strip.h"
 #include "recognition/passes.h"
@@ -76,7 +77,8 @@ PublicCode Ocr_ReceiveStrip(DOV_DEVICE& device, uint8_t id, HostStrip& out) {
 PublicCode PrepareStrip(DOV_DEVICE& device, HostStrip& strip, std::vector<uint8_t>& zone,
                         ocr::LineImage& image) {
     ImageBlock settings;
-    DOV_TRY(PublicCode(Reg_Read(device, settings)));
+    DOV_TRY(PublicCode(device.isNewer() ? Reg_Read(device, settings)
+                                        : Reg_ReadImageV2(device, settings)));
     if (settings.mode == ImageMode::Colour) {
         Ocr_StripToGrey(strip.samples, strip.width, strip.height);
         if (device.isNewer())
@@ -88,7 +90,7 @@ PublicCode PrepareStrip(DOV_DEVICE& device, HostStrip& strip, std::vector<uint8_
     }
 
     DecodeBlock decode;
-    DOV_TRY(PublicCode(Reg_Read(device, decode)));
+    DOV_TRY(PublicCode(Reg_ReadDecodeV2(device, decode)));
     image = {strip.samples.data(), static_cast<int>(strip.width), static_cast<int>(strip.height)};
     if (decode.opticalLength == 0)
         return DOV_ERR_OK;
@@ -171,7 +173,7 @@ PublicCode Ocr_StartHostJob(DOV_DEVICE& device, uint8_t id) {
     if (!device.hostRecognition)
         return DOV_ERR_OK;
     DecodeBlock decode;
-    DOV_TRY(PublicCode(Reg_Read(device, decode)));
+    DOV_TRY(PublicCode(Reg_ReadDecodeV2(device, decode)));
     // Bytes 8 to 11 as one number, low byte first.
     const uint32_t request = uint32_t{decode.opticalType} | uint32_t{decode.opticalStart} << 8 |
                              uint32_t{decode.opticalLength} << 16 |
