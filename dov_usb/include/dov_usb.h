@@ -389,18 +389,24 @@ DOV_API DOV_RESULT DOV_CALL DOV_GetDocBarcode(uint8_t id, uint8_t selector,
  * off. */
 DOV_API DOV_RESULT DOV_CALL DOV_ReceiveBadgeData(DOV_HANDLE handle, DOV_BADGE_DATA* badge);
 
-/* `mode` is a DOV_SERIAL_* value. `settings` reads like "9600,N,8,1"; a query writes it, in at
- * most 32 bytes. */
+/* `mode` is a DOV_SERIAL_* value. `settings` reads like "9600,N,8,1" (baud rate, parity letter,
+ * data bits, stop bits); fields that it lacks are 0. A query writes it, in at most 32 bytes. A
+ * close needs no text. The older generation takes a close with settings as settings for a closed
+ * port, and any mode above DOV_SERIAL_QUERY for a query; the newer refuses such a mode with 101. */
 DOV_API DOV_RESULT DOV_CALL DOV_OpenSerial(DOV_HANDLE handle, uint32_t mode, char* settings);
 
 DOV_API DOV_RESULT DOV_CALL DOV_SetRegister_Serial(DOV_HANDLE handle, const DOV_REG_SERIAL* serial);
 DOV_API DOV_RESULT DOV_CALL DOV_GetRegister_Serial(DOV_HANDLE handle, DOV_REG_SERIAL* serial);
 
-/* At most 2048 bytes; with length 0, `data` is a text. */
+/* At most 2048 bytes, 2046 on the older generation; a longer send gives 102 and sends nothing. With
+ * length 0, `data` is a text. */
 DOV_API DOV_RESULT DOV_CALL DOV_SendSerialData(DOV_HANDLE handle, const void* data,
                                                uint32_t length);
 
-/* What the port has received, or -1 for nothing. The two functions are the same. */
+/* Up to `size` bytes of what the port has received, their number in `count`; -1 when nothing came.
+ * The older generation hands over 4096 bytes at most, clears the first `size` bytes of the buffer
+ * first, and with a size of 0 takes the length of the text that the buffer holds. The two
+ * functions are the same. */
 DOV_API DOV_RESULT DOV_CALL DOV_ReceiveSerialData(DOV_HANDLE handle, void* buffer, uint32_t size,
                                                   uint32_t* count);
 DOV_API DOV_RESULT DOV_CALL DOV_ReceiveSerialDataVB(DOV_HANDLE handle, void* buffer, uint32_t size,

@@ -179,7 +179,7 @@ TEST_F(HostPipeline, AFailedReceptionEmptiesTheSlotAndCanBeRepeated) {
     Feed(sim::SampleSheet(1));
     constexpr uint8_t kReadData = 0x94;
     constexpr uint8_t kReadRegister = 0x92;
-    const auto failsWith = [&](uint8_t cmd, uint8_t arg, std::function<void(Bytes&)> spoil) {
+    const auto failsWith = [&](uint8_t cmd, uint8_t arg, const std::function<void(Bytes&)>& spoil) {
         reader.setTap([=](const sim::Exchange& command, Bytes& reply) {
             if (command.cmd == cmd && command.arg == arg)
                 spoil(reply);

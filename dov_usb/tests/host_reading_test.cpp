@@ -116,7 +116,7 @@ TEST_F(HostReading, ACodelineIsReadInAFrameOfMillimetres) {
     EXPECT_EQ(read(bottomBand, line.size() + 1), line);
     const sim::Frame printed = sim::SampleCodelineFrame();
     EXPECT_EQ(std::pair(request.org, request.ort), std::pair(1U, 1U));
-    EXPECT_NEAR(request.y + request.h / 2.0, (printed.y + printed.height / 2) * 25.4 / 200, 1.5);
+    EXPECT_NEAR(request.y + request.h / 2.0, (printed.y + printed.height / 2.0) * 25.4 / 200, 1.5);
 
     EXPECT_NE(read({.ver = 1, .fon = 4, .org = 2, .w = 500, .h = 16}), line);
     EXPECT_EQ(read({.ver = 1, .fon = 4, .org = 8, .x = 200, .w = 9, .h = 9}), "");

@@ -4,6 +4,7 @@
 
 #include "raw_image.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace dov::test {
@@ -11,7 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using sim::Side;
-using sim::View;
 
 const sim::Config kOlder = {.model = "DOV7200"};
 
@@ -50,7 +50,8 @@ protected:
     }
 };
 
-// In colour the image library brightens what the sensor saw, so only grey is compared level by level.
+// In colour the image library brightens what the sensor saw, so only grey is compared level by
+// level.
 TEST_F(Older, ADocumentGivesItsCodelineAndBothSidesAsTheyArePrinted) {
     for (const uint8_t mode : {1, 2}) {
         SCOPED_TRACE(mode);
@@ -59,6 +60,11 @@ TEST_F(Older, ADocumentGivesItsCodelineAndBothSidesAsTheyArePrinted) {
         const uint8_t id = Feed();
         ASSERT_NE(id, 0);
         EXPECT_EQ(Codeline(id), Result(0, "E" + sim::SampleCodeline(1)));
+        Bytes samples(4096);
+        auto count = static_cast<uint32_t>(samples.size());
+        ASSERT_EQ(DOV_ReceiveMicrSamples(kHandle, id, samples.data(), &count), 0);
+        samples.resize(count);
+        EXPECT_EQ(samples, reader.magneticSamples(1));
         const sim::Image front = Page(Receive(id, DOV_SEL_FRONT));
         const sim::Image rear = Page(Receive(id, DOV_SEL_REAR));
         ExpectPage(front, 1, Side::Front);
@@ -74,11 +80,42 @@ TEST_F(Older, ADocumentGivesItsCodelineAndBothSidesAsTheyArePrinted) {
     }
 }
 
+TEST_F(Older, EachSideComesAtTheResolutionAsked) {
+    const struct {
+        uint8_t mode, resolution;
+        int frontWidth, frontHeight, rearWidth, rearHeight;
+        bool square; // the marks are read at square pixels only
+    } cases[] = {
+        {1, 1, 700, 640, 700, 640, false}, {1, 3, 1400, 320, 1400, 320, false},
+        {1, 4, 700, 320, 700, 320, true},  {1, 5, 1400, 640, 700, 320, true},
+        {2, 4, 700, 320, 700, 320, true},  {2, 5, 1400, 640, 700, 320, true},
+        {2, 1, 700, 640, 700, 640, false},
+    };
+    for (const auto& [mode, resolution, frontWidth, frontHeight, rearWidth, rearHeight, square] :
+         cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << +mode << ", resolution " << +resolution);
+        OpenWith(1, kOlder);
+        SetImages({.mode = mode, .resolution = resolution});
+        const uint8_t id = Feed();
+        const sim::Image front = Page(Receive(id, DOV_SEL_FRONT));
+        const sim::Image rear = Page(Receive(id, DOV_SEL_REAR));
+        EXPECT_NEAR(front.width, frontWidth, 6);
+        EXPECT_NEAR(front.height, frontHeight, 6);
+        EXPECT_NEAR(rear.width, rearWidth, 6);
+        EXPECT_NEAR(rear.height, rearHeight, 6);
+        if (square) {
+            ExpectPage(front, 1, Side::Front);
+            ExpectPage(rear, 1, Side::Rear);
+        }
+        EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
+    }
+}
 
 TEST_F(Older, TheGeneralRegisterTakesWorkModes1To5AndCarriesTheDoubleThickness) {
     Open(kOlder);
     for (const int wmod : {0, 6, int{'e'}})
-        EXPECT_EQ(DOV_SetRegister_General(kHandle, 1, static_cast<uint8_t>(wmod), 6, 0, 0, 0), 102) << wmod;
+        EXPECT_EQ(DOV_SetRegister_General(kHandle, 1, static_cast<uint8_t>(wmod), 6, 0, 0, 0), 102)
+            << wmod;
     EXPECT_EQ(DOV_SetRegister_General(kHandle, 2, 6, 6, 0, 0, 0), 101);
     EXPECT_EQ(reader.exchanges(0x91).size(), 0U);
 
@@ -109,11 +146,11 @@ TEST_F(Older, AnImageModeBringsItsCalibrationPagesAndModeZeroLeavesNoImage) {
 
     ASSERT_EQ(DOV_SetRegister_Image(kHandle, 0, 3, 4, 3, 0x81, 1, 70, 10, 20, &windows), 0);
     // Byte 3 is 6 for the older reader, and only the crop's two low bits go.
-    EXPECT_EQ(LastWritten(reader, 0x83),
-              Block(32, {{2, 3}, {3, 6}, {4, 4}, {6, 3}, {8, 1}, {10, 1}, {11, 70}, {12, 10},
-                         {14, 20}}));
-    EXPECT_THAT(TakeHeaders(reader), testing::ElementsAre("92 81 00 16", "91 83 00 32",
-                                                          "94 60 01 864", "94 61 01 864"));
+    EXPECT_EQ(
+        LastWritten(reader, 0x83),
+        Block(32, {{2, 3}, {3, 6}, {4, 4}, {6, 3}, {8, 1}, {10, 1}, {11, 70}, {12, 10}, {14, 20}}));
+    EXPECT_THAT(TakeHeaders(reader),
+                testing::ElementsAre("92 81 00 16", "91 83 00 32", "94 60 01 864", "94 61 01 864"));
     const uint8_t id = Feed();
     Receive(id, DOV_SEL_FRONT, DOV_ERR_IMAGE_FLAG);
     EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
@@ -176,6 +213,9 @@ TEST_F(Older, StatusRegistersAreTheReadersOwn) {
 
 TEST_F(Older, TheHostStopsAtAFullPocketThatItWasToldToStopAt) {
     OpenWith(2, kOlder);
+    uint32_t atOpen[2] = {};
+    ASSERT_EQ(DOV_GetSdhModeEx(kHandle, atOpen, atOpen + 1, nullptr, nullptr), 0);
+    EXPECT_THAT(atOpen, testing::Each(0x7FFFFFFFU)); // every pocket stops
     // Pocket 6 is no pocket of this model, and pocket 31 keeps its stop.
     ASSERT_EQ(DOV_SetSdhModeEx(kHandle, 0x21, 1, 0, 0), 0);
     uint32_t masks[2] = {};
@@ -208,7 +248,6 @@ TEST_F(Older, ResetKnowsTheOlderTypesAndFreesTheDocumentsFirst) {
     EXPECT_EQ(reader.documentsHeld(), 0);
 }
 
-
 TEST_F(Older, ACodelineIsCutToTheCallersRoomAndNeverOverrunsIt) {
     OpenWith(1, kOlder);
     const uint8_t id = Feed();
@@ -230,11 +269,17 @@ TEST_F(Older, ATaggedRecordGivesItsCleanestSegment) {
     OpenWith(1, kOlder);
     ASSERT_EQ(DOV_SetRegister_Decode(kHandle, 1, 2, 0x82, 0), 0);
     const uint8_t id = Feed();
-    Answer(reader, 0x94, 0x10, BytesOf("Oa12?4\x17" "b1234\x17"));
+    Answer(reader, 0x94, 0x10,
+           BytesOf("Oa12?4\x17"
+                   "b1234\x17"));
     EXPECT_EQ(Codeline(id), Result(0, std::string("b1234")));
-    Answer(reader, 0x94, 0x10, BytesOf("Oa12?4\x17" "b1?34\x17"));
+    Answer(reader, 0x94, 0x10,
+           BytesOf("Oa12?4\x17"
+                   "b1?34\x17"));
     EXPECT_EQ(Codeline(id), Result(DOV_ERR_CODELINE_REJECTS, std::string("a12?4")));
-    Answer(reader, 0x94, 0x10, BytesOf("Oa\x17" "b\x17"));
+    Answer(reader, 0x94, 0x10,
+           BytesOf("Oa\x17"
+                   "b\x17"));
     EXPECT_EQ(Codeline(id), Result(DOV_ERR_CODELINE_EMPTY, std::string("O-")));
     EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
 }
@@ -335,13 +380,13 @@ TEST_F(Older, ASortWaitsForTheReaderToHoldTheDocument) {
     EXPECT_EQ(reader.pocketed().size(), 1U);
 
     // A reader that never holds one tells why it does not, if it can.
-    for (const auto& [error, expected] : {std::pair<int, int>{0x09, 8}, {0x00, DOV_ERR_NOT_READY}}) {
+    for (const auto& [error, expected] :
+         {std::pair<int, int>{0x09, 8}, {0x00, DOV_ERR_NOT_READY}}) {
         Answer(reader, 0x92, 0x11, Block(12, {{0, 1}, {4, static_cast<uint8_t>(error)}}));
         EXPECT_EQ(DOV_SortDocument(kHandle, 7), expected);
     }
     EXPECT_EQ(DOV_SortDocument(kHandle, 0), 101);
 }
-
 
 TEST_F(Older, ASingleAcquisitionWritesTheFilesNamedAndFreesTheDocument) {
     OpenWith(3, kOlder);
@@ -360,7 +405,8 @@ TEST_F(Older, ASingleAcquisitionWritesTheFilesNamedAndFreesTheDocument) {
     const std::string expected = "E" + sim::SampleCodeline(1);
     EXPECT_EQ(std::string(codeline, size), expected);
     EXPECT_EQ(ReadText("out/c.txt"), expected);
-    for (const auto& [file, side] : {std::pair{"out/f.bmp", Side::Front}, {"out/r.bmp", Side::Rear}}) {
+    for (const auto& [file, side] :
+         {std::pair{"out/f.bmp", Side::Front}, {"out/r.bmp", Side::Rear}}) {
         const sim::Image image = sim::ReadBmp(file);
         ExpectPage(sim::Crop(image, {4, 4, image.width - 8, image.height - 4}), 1, side);
     }
@@ -380,6 +426,80 @@ TEST_F(Older, ASingleAcquisitionWritesTheFilesNamedAndFreesTheDocument) {
               DOV_ERR_NOT_READY);
 }
 
+TEST_F(Older, AFeedTellsOfAJamADoubleFeedAndAnEmptyHopper) {
+    OpenWith(0, kOlder);
+    reader.load(sim::SampleSheet(1), sim::Mishap::Jam);
+    reader.load(sim::SampleSheet(2), sim::Mishap::DoubleFeed);
+    uint8_t id = 9;
+    EXPECT_EQ(DOV_SingleDocHandle(kHandle, &id), DOV_ERR_READER_1);
+    EXPECT_EQ(id, 0);
+    ASSERT_EQ(DOV_Reset(kHandle, DOV_RESET_ERRORS), 0);
+    EXPECT_EQ(DOV_SingleDocHandle(kHandle, &id), DOV_ERR_DOUBLE_FEED);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(DOV_Reset(kHandle, DOV_RESET_DOCUMENTS), 0);
+    EXPECT_EQ(DOV_SingleDocHandle(kHandle, &id), DOV_ERR_NO_DOCUMENT);
+    EXPECT_EQ(id, 0);
+    // No record was left behind: a single acquisition needs an empty list.
+    char codeline[128];
+    uint32_t size = sizeof codeline;
+    EXPECT_EQ(DOV_SingleDocAcq(kHandle, DOV_FMT_BMP, nullptr, nullptr, nullptr, codeline, &size),
+              DOV_ERR_NO_DOCUMENT);
+    EXPECT_EQ(reader.documentsHeld(), 0);
+}
+
+TEST_F(Older, TheSorterStopsAtAFurtherPocketThatIsFull) {
+    OpenWith(1, {.model = "DOV7210"});
+    ASSERT_EQ(DOV_SetSdhModeEx(kHandle, 1 << 8, 0, 0, 0), 0); // pocket 9
+    reader.fillPocket(9);
+    uint8_t id = 0;
+    EXPECT_EQ(DOV_SingleDocHandle(kHandle, &id), DOV_ERR_POCKET_7);
+    reader.emptyPocket(9);
+    EXPECT_EQ(DOV_SingleDocHandle(kHandle, &id), 0);
+    EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
+}
+
+TEST_F(Older, NoReplyMakesAnImageOrACodelineOverrunItsBuffer) {
+    OpenWith(1, kOlder);
+    SetImages({});
+    const uint8_t id = Feed();
+    const size_t room = Receive(id, DOV_SEL_FRONT).size();
+    constexpr uint8_t kGuard = 0xA5;
+    const auto guarded = [&](const Bytes& image) {
+        return std::all_of(image.begin() + static_cast<ptrdiff_t>(room), image.end(),
+                           [](uint8_t byte) { return byte == kGuard; });
+    };
+    // A reader that fills each piece to the size asked for, whole blocks at the end.
+    reader.setTap([](const sim::Exchange& exchange, Bytes& reply) {
+        if (exchange.cmd == 0x94 && exchange.arg == 0x20)
+            reply.resize(exchange.size, 0x77);
+    });
+    Bytes padded(room + 1024, kGuard);
+    auto paddedSize = static_cast<uint32_t>(room);
+    EXPECT_EQ(DOV_ReceiveImage(kHandle, DOV_SEL_FRONT, id, padded.data(), &paddedSize), 0);
+    EXPECT_TRUE(guarded(padded));
+    reader.setTap({});
+
+    for (uint64_t n = 1; n <= 12; ++n) {
+        for (const auto fault : {sim::TransferFault::Garble, sim::TransferFault::Short}) {
+            Bytes image(room + 64, kGuard);
+            auto size = static_cast<uint32_t>(room);
+            reader.spoilTransfer(n, fault);
+            static_cast<void>(DOV_ReceiveImage(kHandle, DOV_SEL_FRONT, id, image.data(), &size));
+            std::string text(64, static_cast<char>(kGuard));
+            uint32_t textSize = 16;
+            reader.spoilTransfer(n, fault);
+            static_cast<void>(DOV_ReceiveCodeline(kHandle, id, text.data(), &textSize));
+            reader.cancelSpoil();
+            EXPECT_LE(size, room);
+            EXPECT_TRUE(guarded(image)) << n;
+            EXPECT_LT(textSize, 16U);
+            EXPECT_TRUE(std::all_of(text.begin() + 16, text.end(), [](char c) {
+                return c == static_cast<char>(kGuard);
+            })) << n;
+        }
+    }
+    sim::TakeBreaches(); // a host that was misled may well breach the protocol
+}
 
 #ifdef DOV_HAVE_ZXING
 TEST_F(Older, ABarcodeIsReadFromTheRawFront) {

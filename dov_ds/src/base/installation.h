@@ -39,8 +39,11 @@ private:
     platform::Module module_;
 };
 
-/// In a BoundLibrary: a member that calls the library's function of the same name.
+/// In a BoundLibrary: a member that calls the library's function of the same name. The argument
+/// is a name, which parentheses would break.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define DOV_BOUND(function)                                                                        \
     const decltype(&::function) function = Bind<decltype(&::function)>(#function)
+// NOLINTEND(bugprone-macro-parentheses)
 
 } // namespace dov::ds

@@ -2,6 +2,8 @@
 #include "base/text.h"
 #include "scanner/image_steps.h"
 
+#include <cmath>
+
 namespace dov::ds {
 namespace {
 
@@ -27,7 +29,7 @@ std::uint32_t FontMask(std::uint32_t engine, const CCapSingleVector& enabled) {
 }
 
 std::int32_t Dots(double inches, double dpi) {
-    return static_cast<std::int32_t>(inches * dpi + 0.5);
+    return static_cast<std::int32_t>(std::lround(inches * dpi));
 }
 
 /// The edges of a codeline's frame are distances from the image's right and bottom edges.

@@ -31,7 +31,7 @@ constinit CDataSource* source = nullptr;
 bool dov::platform::OnAttach() noexcept {
     ds::IgnoringFailure(ds::Module::DataSource, [] {
         ds::InitLogFromIni();
-        ds::source = new ds::CDataSource;
+        ds::source = new ds::CDataSource; // NOLINT(bugprone-unhandled-exception-at-new): caught
     });
     return ds::source != nullptr;
 }
@@ -43,9 +43,8 @@ void dov::platform::OnDetach(bool otherThreadsKilled) noexcept {
     ds::source = nullptr;
 }
 
-extern "C" DOV_MODULE_EXPORT TW_UINT16 TW_CALL DS_Entry(TW_IDENTITY* origin, TW_UINT32 dg,
-                                                        TW_UINT16 dat, TW_UINT16 msg,
-                                                        TW_MEMREF data) {
+extern "C" DOV_DEF_EXPORT TW_UINT16 TW_CALL DS_Entry(TW_IDENTITY* origin, TW_UINT32 dg,
+                                                     TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data) {
     using dov::ds::source;
     return source != nullptr ? source->Serve({origin, dg, dat, msg, data}) : TWRC_FAILURE;
 }

@@ -1,5 +1,6 @@
 // The older generation's decode register: the reader's bytes as they stand, with its barcode byte.
 #include "base/values.h"
+#include "device/decode_register.h"
 #include "device/registers_v2.h"
 #include "documents/codeline_text.h"
 
@@ -79,14 +80,8 @@ PublicCode Reg_GetDecodeExV2(DOV_DEVICE& device, DOV_REG_DECODE_EX* decode) {
     *decode = {};
     DecodeBlock block;
     DOV_TRY(Reg_ReadDecodeV2(device, block));
-    *decode = {.mod = block.mode,
-               .mtyp = block.magneticType,
-               .mos = block.magneticStart,
-               .mlen = block.magneticLength,
-               .otyp = block.opticalType,
-               .oos = block.opticalStart,
-               .olen = block.opticalLength,
-               .brcd = block.barcode};
+    *decode = Reg_DecodeRecord(block);
+    decode->brcd = block.barcode;
     return DOV_ERR_OK;
 }
 

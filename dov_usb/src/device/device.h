@@ -49,7 +49,8 @@ struct OlderState {
     uint8_t doubleThickness = 0;
     bool imageModeSet = false;
     bool automaticHandling = false;
-    std::bitset<kMaxPockets> stopsWhenFull; // bit 0 is pocket 1
+    // Bit 0 is pocket 1. Until told otherwise the host feeds nothing while a pocket is full.
+    std::bitset<kMaxPockets> stopsWhenFull = std::bitset<kMaxPockets>().set();
 };
 
 // The open reader. Every call and thread that works with it holds a share, so that closing it

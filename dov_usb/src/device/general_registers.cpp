@@ -79,7 +79,8 @@ PublicCode Reg_SetGeneralEx(DOV_DEVICE& device, const DOV_REG_GENERAL_EX* genera
     const DOV_REG_GENERAL plain = {
         general->en,   general->wmod, static_cast<uint8_t>(general->dbfd),
         general->self, general->bdg,  general->spkr};
-    if (Failed(Reg_CheckGeneral(plain)) || (general->dly != 0 && device.firmwareLevel < kDelayLevel))
+    if (Failed(Reg_CheckGeneral(plain)) ||
+        (general->dly != 0 && device.firmwareLevel < kDelayLevel))
         return BadArgument(1);
 
     const std::lock_guard lock(device.registerLock);
@@ -167,25 +168,6 @@ PublicCode Reg_GetScanUnit(DOV_DEVICE& device, uint8_t* unit) {
     if (block.unit > kLastScanUnit)
         return DOV_ST_BAD_VALUE;
     *unit = block.unit;
-    return DOV_ERR_OK;
-}
-
-PublicCode Ser_SetRegisterV3(DOV_DEVICE& device, const DOV_REG_SERIAL* serial) {
-    DOV_TRY(RequirePointers(1, serial));
-    SerialPortBlock block = {.enabled = serial->ena,
-                             .parity = serial->par,
-                             .dataBits = serial->dat,
-                             .stopBits = serial->stop};
-    block.baudRate.set(serial->bdrt);
-    return Reg_Write(device, block);
-}
-
-PublicCode Ser_GetRegisterV3(DOV_DEVICE& device, DOV_REG_SERIAL* serial) {
-    DOV_TRY(RequirePointers(1, serial));
-    *serial = {};
-    SerialPortBlock block;
-    DOV_TRY(Reg_Read(device, block));
-    *serial = {block.enabled, block.baudRate.get(), block.parity, block.dataBits, block.stopBits};
     return DOV_ERR_OK;
 }
 

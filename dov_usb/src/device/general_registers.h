@@ -1,4 +1,4 @@
-// The general, feeder, scan-unit and serial-port registers of the newer generation.
+// The general, feeder and scan-unit registers of the newer generation.
 #pragma once
 
 #include "device/device.h"
@@ -29,9 +29,6 @@ PublicCode Reg_GetFeeder(DOV_DEVICE& device, DOV_REG_FEEDER* feeder);
 
 PublicCode Reg_SetScanUnit(DOV_DEVICE& device, uint8_t unit);
 PublicCode Reg_GetScanUnit(DOV_DEVICE& device, uint8_t* unit);
-
-PublicCode Ser_SetRegisterV3(DOV_DEVICE& device, const DOV_REG_SERIAL* serial);
-PublicCode Ser_GetRegisterV3(DOV_DEVICE& device, DOV_REG_SERIAL* serial);
 
 // For both generations, though only the older one's runs act on it.
 PublicCode Dev_SetAdhMode(DOV_DEVICE& device, uint32_t mode);

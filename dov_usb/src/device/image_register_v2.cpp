@@ -62,7 +62,8 @@ PublicCode Reg_SetImageV2(DOV_DEVICE& device, const DOV_REG_IMAGE& image,
 
 DOV_STATUS Reg_ReadImageV2(DOV_DEVICE& device, ImageBlock& block) {
     DOV_TRY(Reg_Read(device, block));
-    device.older.update([&](OlderState& state) { state.imageModeSet = block.mode != ImageMode::Off; });
+    device.older.update(
+        [&](OlderState& state) { state.imageModeSet = block.mode != ImageMode::Off; });
     return DOV_ST_OK;
 }
 

@@ -7,5 +7,6 @@
 namespace dov::usb {
 
 PublicCode Doc_ReceiveBadgeDataV3(DOV_DEVICE& device, DOV_BADGE_DATA* badge);
+PublicCode Doc_ReceiveBadgeDataV2(DOV_DEVICE& device, DOV_BADGE_DATA* badge);
 
 } // namespace dov::usb

@@ -62,7 +62,8 @@ Geometry SideGeometry(Resolution code, int lines, int samples, bool rear) {
     case Resolution::Dpi200x100: return {lines, samples, 200, 100};
     case Resolution::Dpi100: return {lines, samples, 100, 100};
     case Resolution::Front200Rear100:
-        return rear ? Geometry{lines / 2, samples / 2, 100, 100} : Geometry{lines, samples, 200, 200};
+        return rear ? Geometry{lines / 2, samples / 2, 100, 100}
+                    : Geometry{lines, samples, 200, 200};
     default: return {lines, samples, 0, 0};
     }
 }
@@ -139,15 +140,15 @@ PublicCode ReceiveImage(DOV_DEVICE& device, uint8_t selector, uint8_t id, const 
     const int lines = block.lines.get();
     const int samples = block.samples.get();
     const Geometry geometry =
-        which.window ? WindowGeometry(image.resolution, lines, samples,
-                                      image.windows[which.windowIndex])
-                     : SideGeometry(image.resolution, lines, samples, which.rear);
+        which.window
+            ? WindowGeometry(image.resolution, lines, samples, image.windows[which.windowIndex])
+            : SideGeometry(image.resolution, lines, samples, which.rear);
     const size_t pixels = size_t(geometry.lines) * size_t(geometry.samples);
     if (pixels == 0)
         return DOV_ERR_IMAGE_EMPTY;
-    const bool halved =
-        PacksColour(device) && image.mode == ImageMode::Colour && image.colour == 2;
-    const size_t dataBytes = halved ? size_t(geometry.lines / 2) * size_t(geometry.samples) : pixels;
+    const bool halved = PacksColour(device) && image.mode == ImageMode::Colour && image.colour == 2;
+    const size_t dataBytes =
+        halved ? size_t(geometry.lines / 2) * size_t(geometry.samples) : pixels;
 
     const size_t whole = sizeof(raw::DOV_QR_HEADER) + pixels;
     const size_t room = capacity.value_or(whole);
@@ -196,8 +197,7 @@ PublicCode Dev_ReceiveImageV2(DOV_DEVICE& device, uint8_t selector, uint8_t id, 
 PublicCode Doc_ReceiveImageV2(DOV_DEVICE& device, uint8_t selector, uint8_t id, void* buffer,
                               uint32_t* size) {
     DOV_TRY(RequirePointers(4, size));
-    const std::optional<size_t> capacity =
-        *size != 0 ? std::optional<size_t>(*size) : std::nullopt;
+    const std::optional<size_t> capacity = *size != 0 ? std::optional<size_t>(*size) : std::nullopt;
     PublicCode result = DOV_ERR_OK;
     {
         const std::lock_guard lock(device.receptionLock);

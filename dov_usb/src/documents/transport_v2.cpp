@@ -60,8 +60,13 @@ PublicCode AwaitId(DOV_DEVICE& device, uint8_t& id) {
     });
 }
 
+struct ReadOutcome {
+    bool done = false;    // the reader had already finished with it
+    bool faulted = false; // it stuck in the path
+};
+
 // A stopped document is a double feed when the reader was told to stop at one.
-PublicCode AwaitRead(DOV_DEVICE& device, uint8_t id, bool& done) {
+PublicCode AwaitRead(DOV_DEVICE& device, uint8_t id, ReadOutcome& outcome) {
     return PollForCode({kPoll, kPathWait, DOV_ERR_FEED_TIMEOUT}, [&]() -> CodePollResult {
         DocumentBlock block;
         DOV_TRY(Reg_Read(device, block, id));
@@ -70,13 +75,14 @@ PublicCode AwaitRead(DOV_DEVICE& device, uint8_t id, bool& done) {
             DOV_TRY(Reg_Read(device, general));
             if (general.stopsOnDoubleFeed())
                 return DOV_ERR_DOUBLE_FEED;
-            done = true;
+            outcome.done = true;
         }
+        outcome.faulted = block.state == DocState::Fault;
         return block.state != DocState::Unknown ? CodePollResult(DOV_ERR_OK) : std::nullopt;
     });
 }
 
-// A document that was never read may have stopped the reader: then it goes.
+// A document that was never read, or that stuck, may have stopped the reader: then it goes.
 PublicCode Unread(DOV_DEVICE& device, uint8_t& id) {
     ReaderStatus status;
     if (Failed(Reg_Read(device, status)) || status.error == 0)
@@ -139,12 +145,13 @@ PublicCode Doc_WaitFeedV2(DOV_DEVICE& device, uint8_t& id) {
     DOV_TRY(Usb_Document(device.link, DocumentAction::Feed, 0));
     DOV_TRY(AwaitId(device, id));
 
-    bool done = false;
-    const PublicCode read = AwaitRead(device, id, done);
-    if (read == DOV_ERR_FEED_TIMEOUT)
+    ReadOutcome outcome;
+    const PublicCode read = AwaitRead(device, id, outcome);
+    // A jam is no success, though the reader's document block ends the wait as a read does.
+    if (read == DOV_ERR_FEED_TIMEOUT || (read == DOV_ERR_OK && outcome.faulted))
         return Unread(device, id);
     DOV_TRY(read);
-    if (done)
+    if (outcome.done)
         return DOV_ERR_DOC_DONE;
     return Ocr_StartHostJob(device, id);
 }

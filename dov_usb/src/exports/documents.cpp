@@ -55,7 +55,8 @@ DOV_RESULT DOV_CALL DOV_DocFreeEx(DOV_HANDLE, uint8_t id, uint32_t option) {
 
 DOV_RESULT DOV_CALL DOV_ReceiveCodeline(DOV_HANDLE, uint8_t id, char* text, uint32_t* size) {
     return Export(__func__, [&] {
-        const PublicCode result = ByGeneration(Doc_ReceiveCodelineV3, Doc_ReceiveCodelineV2, id, text, size);
+        const PublicCode result =
+            ByGeneration(Doc_ReceiveCodelineV3, Doc_ReceiveCodelineV2, id, text, size);
         const bool delivered = !Failed(result) || result == DOV_ERR_CODELINE_REJECTS ||
                                result == DOV_ERR_CODELINE_EMPTY;
         TraceArguments("id:%d codeline: %s\n", id, ShownIf(delivered && Shown(size) != 0, text));
@@ -92,11 +93,13 @@ DOV_RESULT DOV_CALL DOV_ConvertImage(DOV_HANDLE, const void* image, uint8_t form
 DOV_RESULT DOV_CALL DOV_GetBarcode(DOV_HANDLE, const void* image, uint32_t image_size,
                                    uint32_t type, char* text, uint32_t* size, uint32_t) {
     return Export(__func__, [&] {
-        return ByGeneration(Doc_GetBarcodeV3, Img_DecodeBarcodeExt, image, image_size, type, text, size);
+        return ByGeneration(Doc_GetBarcodeV3, Img_DecodeBarcodeExt, image, image_size, type, text,
+                            size);
     });
 }
 
 DOV_RESULT DOV_CALL DOV_ReceiveBadgeData(DOV_HANDLE, DOV_BADGE_DATA* badge) {
-    return Export(__func__,
-                  [&] { return ByGeneration(Doc_ReceiveBadgeDataV3, NotBuiltYet, badge); });
+    return Export(__func__, [&] {
+        return ByGeneration(Doc_ReceiveBadgeDataV3, Doc_ReceiveBadgeDataV2, badge);
+    });
 }

@@ -59,11 +59,13 @@ DOV_RESULT DOV_CALL DOV_GetRegister_GeneralEx(DOV_HANDLE, DOV_REG_GENERAL_EX* ge
 }
 
 DOV_RESULT DOV_CALL DOV_Set_2Thickness(DOV_HANDLE, uint8_t value) {
-    return Export(__func__, [&] { return ByGeneration(Reg_Set2ThicknessV3, Reg_Set2ThicknessV2, value); });
+    return Export(__func__,
+                  [&] { return ByGeneration(Reg_Set2ThicknessV3, Reg_Set2ThicknessV2, value); });
 }
 
 DOV_RESULT DOV_CALL DOV_Get_2Thickness(DOV_HANDLE, uint8_t* value) {
-    return Export(__func__, [&] { return ByGeneration(Reg_Get2ThicknessV3, Reg_Get2ThicknessV2, value); });
+    return Export(__func__,
+                  [&] { return ByGeneration(Reg_Get2ThicknessV3, Reg_Get2ThicknessV2, value); });
 }
 
 DOV_RESULT DOV_CALL DOV_SetRegister_Feeder(DOV_HANDLE, const DOV_REG_FEEDER* feeder) {

@@ -95,7 +95,8 @@ DOV_RESULT DOV_CALL DOV_SetRegister_Decode(DOV_HANDLE, uint8_t mod, uint8_t micr
 DOV_RESULT DOV_CALL DOV_GetRegister_Decode(DOV_HANDLE, uint8_t* mod, uint8_t* micr, uint8_t* ocr,
                                            uint8_t* brcd) {
     return Export(__func__, [&] {
-        const PublicCode result = ByGeneration(Reg_GetDecodeV3, Reg_GetDecodeV2, mod, micr, ocr, brcd);
+        const PublicCode result =
+            ByGeneration(Reg_GetDecodeV3, Reg_GetDecodeV2, mod, micr, ocr, brcd);
         TraceDecode(Shown(mod), Shown(micr), Shown(ocr), Shown(brcd));
         return result;
     });

@@ -22,6 +22,8 @@ QODOV_ERROR CaughtError(SourcePosition where) noexcept {
 }
 
 const char* GetErrorText(QODOV_ERROR code) noexcept {
+    // The last error and an unknown code share their message.
+    // NOLINTBEGIN(bugprone-branch-clone)
     switch (code) {
 #define MESSAGE(name, value, message)                                                              \
     case name: return message;
@@ -29,6 +31,7 @@ const char* GetErrorText(QODOV_ERROR code) noexcept {
 #undef MESSAGE
     default: return "Unknown";
     }
+    // NOLINTEND(bugprone-branch-clone)
 }
 
 } // namespace dov::qo

@@ -114,6 +114,12 @@ public:
     // Badge reader. An empty text is a track that the card lacks.
     void swipeBadge(const std::array<std::string, 3>& tracks, bool readable = true) const;
 
+    // Serial port, with a loop-back plug: what it sends comes back to it. A port that is closed, or
+    // set to what no port can do, passes nothing; one of fewer than 8 data bits drops the high
+    // bits; its receive buffer holds 4096 bytes.
+    Bytes serialLine() const; ///< every byte that it sent, as the line carried it
+    void serialArrive(const Bytes& bytes) const; ///< bytes from the line, as a peer would send them
+
     // What the reader holds.
     Bytes registerBytes(uint8_t number, uint8_t ext = 0) const; ///< as a read would give them
     void

@@ -68,7 +68,16 @@ void Reader::holdCodelines(bool hold) const {
 }
 
 void Reader::swipeBadge(const std::array<std::string, 3>& tracks, bool readable) const {
-    Locked(device_)->machine.badge.Swipe(tracks, readable);
+    const Locked reader(device_);
+    reader->machine.badge.Swipe(tracks, readable, reader->machine.hardware.older());
+}
+
+Bytes Reader::serialLine() const {
+    return Locked(device_)->machine.serial.line();
+}
+
+void Reader::serialArrive(const Bytes& bytes) const {
+    Locked(device_)->machine.serial.Arrive(bytes);
 }
 
 Bytes Reader::registerBytes(uint8_t number, uint8_t ext) const {

@@ -148,5 +148,55 @@ TEST(Environment, NamesTheModelAndAFolderOfPages) {
     EXPECT_EQ(wire.Status()[6], 0);
 }
 
+Bytes SerialSettings(uint8_t open, uint32_t baudRate, uint8_t parity, uint8_t dataBits,
+                     uint8_t stopBits) {
+    const auto byte = [&](int shift) { return static_cast<uint8_t>(baudRate >> shift); };
+    return {open, 0, byte(24), byte(16), byte(8), byte(0), parity, dataBits, stopBits, 0, 0, 0};
+}
+
+TEST(SerialPort, PassesOnlyWhatItsSettingsCarry) {
+    const Reader reader = AttachOnly();
+    Wire wire;
+    const std::pair<Bytes, Bytes> cases[] = {
+        {SerialSettings(1, 9600, 'N', 8, 1), {0xFF, 0x41}},
+        {SerialSettings(1, 115200, 'S', 5, 2), {0x1F, 0x01}},
+        {SerialSettings(0, 9600, 'N', 8, 1), {}},
+        {SerialSettings(1, 0, 'N', 8, 1), {}},
+        {SerialSettings(1, 230400, 'N', 8, 1), {}},
+        {SerialSettings(1, 9600, 'X', 8, 1), {}},
+        {SerialSettings(1, 9600, 'N', 9, 1), {}},
+        {SerialSettings(1, 9600, 'N', 8, 3), {}},
+    };
+    for (const auto& [settings, received] : cases) {
+        wire.Order(0x91, 0x89, 0, settings);
+        wire.Order(0x93, 0x72, 0, {0xFF, 0x41});
+        EXPECT_EQ(wire.Request(0x94, 0x72, 0, 16), received);
+    }
+
+    wire.Order(0x91, 0x89, 0, SerialSettings(1, 9600, 'N', 8, 1));
+    reader.serialArrive(Bytes(5000, 7));
+    EXPECT_EQ(wire.Request(0x94, 0x72, 0, 3000), Bytes(3000, 7));
+    EXPECT_EQ(wire.Request(0x94, 0x72, 0, 3000), Bytes(1096, 7));
+    reader.serialArrive({1, 2});
+    wire.Order(0x91, 0x89, 0, SerialSettings(1, 9600, 'N', 8, 1));
+    EXPECT_EQ(wire.Request(0x94, 0x72, 0, 16), Bytes{});
+    wire.Order(0x93, 0x72, 0, Bytes(2049));
+    EXPECT_THAT(TakeBreaches(), HasSubstr("at most 2048 bytes"));
+    EXPECT_EQ(Breaches(), "");
+}
+
+TEST(SerialPort, OnTheOlderReaderHasItsSettingsInRegister0x72) {
+    AttachOnly({.model = "DOV7200"});
+    Wire wire;
+    wire.Order(0x91, 0x72, 0, SerialSettings(1, 9600, 'N', 8, 1));
+    EXPECT_EQ(wire.Request(0x92, 0x72, 0, 12), SerialSettings(1, 9600, 'N', 8, 1));
+    wire.Order(0x93, 0x72, 0, Bytes(2046, 'a'));
+    EXPECT_EQ(wire.Request(0x94, 0x72, 0, 4096), Bytes(2046, 'a'));
+    wire.Order(0x93, 0x72, 0, Bytes(2047));
+    EXPECT_THAT(TakeBreaches(), HasSubstr("at most 2046 bytes"));
+    wire.Order(0x91, 0x89, 0, SerialSettings(1, 9600, 'N', 8, 1));
+    EXPECT_THAT(TakeBreaches(), HasSubstr("no such command"));
+}
+
 } // namespace
 } // namespace dov::sim

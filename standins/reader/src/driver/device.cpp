@@ -63,14 +63,14 @@ uint32_t Device::Write(std::unique_lock<std::mutex>& lock, std::span<const uint8
         Report("a command came before the last reply was read to its end");
     try {
         if (auto command = framing_.Receive(data))
-            Execute(lock, std::move(*command));
+            Execute(lock, *command);
     } catch (const Breach& breach) {
         Report(breach.what);
     }
     return 0;
 }
 
-void Device::Execute(std::unique_lock<std::mutex>& lock, Command command) {
+void Device::Execute(std::unique_lock<std::mutex>& lock, const Command& command) {
     Bytes reply;
     try {
         reply = machine.Serve(command);

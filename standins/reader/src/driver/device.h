@@ -49,7 +49,7 @@ public:
 
 private:
     std::optional<TransferFault> NextTransfer();
-    void Execute(std::unique_lock<std::mutex>& lock, Command command);
+    void Execute(std::unique_lock<std::mutex>& lock, const Command& command);
 
     std::shared_ptr<BreachLog> breaches_;
     Framing framing_;

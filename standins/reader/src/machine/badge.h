@@ -15,7 +15,8 @@ public:
         });
     }
 
-    void Swipe(const std::array<std::string, 3>& tracks, bool readable) {
+    // The generations flag an unreadable card with different bits.
+    void Swipe(const std::array<std::string, 3>& tracks, bool readable, bool older) {
         Clear();
         for (size_t track = 0; track < tracks.size(); ++track) {
             if (tracks[track].empty())
@@ -24,7 +25,7 @@ public:
             state_ |= static_cast<uint8_t>(1 << track);
         }
         if (!readable)
-            state_ |= kUnreadable;
+            state_ |= older ? kUnreadableOnOlder : kUnreadable;
     }
 
     void Clear() {
@@ -37,6 +38,7 @@ public:
 private:
     static constexpr uint8_t kTracksPage = 0x40;
     static constexpr uint8_t kUnreadable = 8;
+    static constexpr uint8_t kUnreadableOnOlder = 0x20;
 
     std::string tracks_;
     uint8_t state_ = 0;

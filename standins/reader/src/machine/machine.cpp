@@ -45,6 +45,7 @@ Machine::Machine(const Config& config)
     AddIdentityRoutes(*this);
     AddResetRoutes(*this);
     AddStatusRoutes(*this);
+    AddSerialRoutes(*this);
     AddCodelineRoutes(hardware, path, routes);
     AddImageRoutes(*this);
     if (hardware.older()) {
@@ -62,6 +63,7 @@ void Machine::PowerOn() {
     path.ForgetDocuments();
     settings.PowerOn();
     badge.Clear();
+    serial.Reset();
 }
 
 } // namespace dov::sim

@@ -7,6 +7,7 @@
 #include "machine/badge.h"
 #include "machine/downloads.h"
 #include "machine/paper_path.h"
+#include "machine/serial_port.h"
 #include "machine/text_channel.h"
 
 namespace dov::sim {
@@ -28,6 +29,7 @@ struct Machine {
     PaperPath path;
     BadgeReader badge;
     Bytes debugData;
+    SerialPort serial{settings};
 };
 
 // The read-only registers: reader status, sorter, document block and document information.
@@ -45,5 +47,9 @@ void AddOlderStripRoutes(Machine& machine);
 // One read of a page that the host takes in pieces. `sense` makes the whole page at its first read.
 Bytes ServePiece(Document& document, uint8_t page, size_t size,
                  const std::function<Bytes()>& sense);
+
+// The serial port's settings and data. The older generation keeps its settings where the newer
+// has the document information.
+void AddSerialRoutes(Machine& machine);
 
 } // namespace dov::sim

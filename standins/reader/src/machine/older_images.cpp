@@ -1,7 +1,6 @@
 // The older generation's image pages. Each scan line holds one plane, and they come last line
-// first. Windows are cut from the
-// front as it comes, at the sensor's full resolution; at resolution 5 the rear comes at half the
-// front's resolution both ways.
+// first. Windows are cut from the front as it comes, at the sensor's full resolution; at
+// resolution 5 the rear comes at half the front's resolution both ways.
 #include "machine/machine.h"
 #include "sensor/scan.h"
 
@@ -44,7 +43,8 @@ Bytes OneColourALine(const Bytes& lines, size_t planes, size_t samples, bool hal
     Bytes chosen;
     for (size_t line = 0; (line + 1) * planes * samples <= lines.size(); ++line) {
         const size_t plane = planes == std::size(order) ? order[line % planes] : line % planes;
-        const auto start = lines.begin() + static_cast<ptrdiff_t>((line * planes + plane) * samples);
+        const auto start =
+            lines.begin() + static_cast<ptrdiff_t>((line * planes + plane) * samples);
         chosen.insert(chosen.end(), start, start + static_cast<ptrdiff_t>(samples));
     }
     return chosen;
@@ -101,8 +101,8 @@ Bytes SenseOlder(const Machine& machine, const Document& document, const OlderPa
         region.elementStep = 1;
         region.samples = hardware.sensorElements();
     }
-    const bool half = region.linesPerInch == kFullDpi / 2;
-    const auto planes = PlanesOf(hardware, job, older.page, half && older.window == 0);
+    // In the order red, green, blue: OneColourALine takes each line's colour.
+    const auto planes = PlanesOf(hardware, job, older.page, false);
     const size_t lineBytes = planes.size() * static_cast<size_t>(region.samples);
     const auto samples = static_cast<size_t>(region.samples);
     Bytes data = Reversed(scan.Sense(region, older.page.side, planes, document.printed), lineBytes);

@@ -18,11 +18,11 @@ enum ImageField : size_t { kImageMode = 0, kResolution = 2, kWindows = 16 };
 constexpr size_t kPrinterSwitches[] = {0, 4, 8, 12, 16, 20};
 constexpr uint8_t kDecodeBoth = 2;
 
-// The older generation keeps its pocket stops on the host, and has no feeder selector, scan unit
-// or serial port at these numbers.
+// The older generation keeps its pocket stops on the host, and has no feeder selector or scan
+// unit.
 bool OnlyOnNewer(Register number) {
     return number == Register::StopFlags || number == Register::ScanUnit ||
-           number == Register::Serial || number == Register::Feeder;
+           number == Register::Feeder;
 }
 
 } // namespace

@@ -58,6 +58,7 @@ public:
     void Overwrite(Register number, const Bytes& bytes);
     void CountPrint();
 
+    const Bytes& block(Register number) const { return blocks_.at(number); }
     Job job() const;
     int defaultPocket() const;
     bool printerOn() const;

@@ -12,7 +12,7 @@ namespace dov::sim {
 namespace {
 
 constexpr int kBedDpi = 200;
-constexpr int kLeadIn = 24;  // background before and behind the sheet
+constexpr int kLeadIn = 24; // background before and behind the sheet
 constexpr int kLongestScan = 2600;
 constexpr int kStripHeight = 128;
 constexpr int kWindowUnit = 16;
@@ -67,8 +67,6 @@ Scan::Scan(const Hardware& hardware, const Job& job, const Sheet& sheet)
 }
 
 int Scan::readingsPerLine() const {
-    if (hardware_.older())
-        return 1; // it reads each line in one colour
     switch (job_.imageMode) {
     case ImageMode::Colour: return 3;
     case ImageMode::GreyUltraviolet:
@@ -139,7 +137,8 @@ Region Scan::window(const Window& window, int planes) const {
     const int linesToEdge = readings(window.x) / planes + region.lines;
     region.along =
         kLeadIn + ExtentOf(true).along - 1.0 * linesToEdge * kBedDpi / region.linesPerInch;
-    region.across = 1.0 * region.firstElement * kBedDpi / hardware_.sensorDpi() - hardware_.deckGap();
+    region.across =
+        1.0 * region.firstElement * kBedDpi / hardware_.sensorDpi() - hardware_.deckGap();
     return region;
 }
 
