@@ -12,6 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using sim::Side;
+using sim::View;
 
 const sim::Config kOlder = {.model = "DOV7200"};
 
@@ -50,8 +51,6 @@ protected:
     }
 };
 
-// In colour the image library brightens what the sensor saw, so only grey is compared level by
-// level.
 TEST_F(Older, ADocumentGivesItsCodelineAndBothSidesAsTheyArePrinted) {
     for (const uint8_t mode : {1, 2}) {
         SCOPED_TRACE(mode);
@@ -70,10 +69,12 @@ TEST_F(Older, ADocumentGivesItsCodelineAndBothSidesAsTheyArePrinted) {
         ExpectPage(front, 1, Side::Front);
         ExpectPage(rear, 1, Side::Rear);
         EXPECT_EQ(front.channels, mode == 1 ? 1 : 3);
-        if (mode == 1) {
-            EXPECT_LT(sim::Difference(front, sim::SamplePage(1, Side::Front)), 2);
-            EXPECT_LT(sim::Difference(rear, sim::SamplePage(1, Side::Rear)), 2);
-        }
+        // Each colour scan line has one colour, and the others come from the lines beside it, a dot
+        // away: edges in colour have fringes.
+        const View view = mode == 1 ? View::Grey : View::Colour;
+        const double near = mode == 1 ? 2 : 6;
+        EXPECT_LT(sim::Difference(front, sim::SamplePage(1, Side::Front, view)), near);
+        EXPECT_LT(sim::Difference(rear, sim::SamplePage(1, Side::Rear, view)), near);
         EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
         EXPECT_EQ(reader.documentsHeld(), 0);
         EXPECT_EQ(reader.pocketed().size(), 1U);

@@ -2,14 +2,11 @@
 #include "base/values.h"
 #include "device/decode_register.h"
 #include "device/registers_v2.h"
-#include "documents/codeline_text.h"
 
 namespace dov::usb {
 namespace {
 
 constexpr uint8_t kLastMagneticType = 3;
-constexpr uint8_t kMixedFont = 64; // the older reader's code for what the newer calls 6
-constexpr uint8_t kNewerMixedFont = 6;
 
 bool IsDecodeSetting(uint8_t mode, uint8_t magneticType, uint8_t barcode) {
     return IsOneOf(mode, {DecodeBlock::kBetterCodeline, DecodeBlock::kBothCodelines}) &&
@@ -83,17 +80,6 @@ PublicCode Reg_GetDecodeExV2(DOV_DEVICE& device, DOV_REG_DECODE_EX* decode) {
     *decode = Reg_DecodeRecord(block);
     decode->brcd = block.barcode;
     return DOV_ERR_OK;
-}
-
-uint32_t Dev_GetDecodeFlagsV2(DOV_DEVICE& device) {
-    DecodeBlock block;
-    if (Failed(Reg_ReadDecodeV2(device, block)))
-        return 0;
-    const uint8_t magnetic = block.magneticType <= kLastMagneticType ? block.magneticType : 0;
-    const uint8_t optical = block.opticalType == kMixedFont        ? kNewerMixedFont
-                            : block.opticalType == kNewerMixedFont ? 0
-                                                                   : block.opticalType;
-    return DecodeFlags(magnetic, optical);
 }
 
 } // namespace dov::usb

@@ -29,8 +29,6 @@ PublicCode Reg_GetDecodeV2(DOV_DEVICE& device, uint8_t* mod, uint8_t* micr, uint
                            uint8_t* brcd);
 PublicCode Reg_SetDecodeExV2(DOV_DEVICE& device, const DOV_REG_DECODE_EX* decode);
 PublicCode Reg_GetDecodeExV2(DOV_DEVICE& device, DOV_REG_DECODE_EX* decode);
-// The codeline flags of the fonts that the decode register selects; 0 when it cannot be read.
-uint32_t Dev_GetDecodeFlagsV2(DOV_DEVICE& device);
 
 // The host keeps the pockets' stops, and checks them before each feed.
 PublicCode Reg_SetSdhModeV2(DOV_DEVICE& device, uint32_t mode);

@@ -11,6 +11,9 @@ namespace {
 
 constexpr auto kCodelineWait = 3000ms;
 constexpr uint8_t kTaggedRecordFont = 0x80; // in the decode register's font byte
+constexpr uint8_t kLastMagneticType = 3;
+constexpr uint8_t kMixedFont = 64; // the older reader's code for what the newer calls 6
+constexpr uint8_t kNewerMixedFont = 6;
 
 PublicCode AwaitCodeline(DOV_DEVICE& device, uint8_t id, CodelineState& state) {
     return PollForCode({50ms, kCodelineWait, DOV_ERR_CODELINE_TIMEOUT}, [&]() -> CodePollResult {
@@ -53,6 +56,23 @@ PublicCode ReadCodeline(DOV_DEVICE& device, uint8_t id, std::string& text) {
 
 } // namespace
 
+uint32_t Dev_GetDecodeFlagsV2(DOV_DEVICE& device) {
+    DecodeBlock block;
+    if (Failed(Reg_ReadDecodeV2(device, block)))
+        return 0;
+    const uint8_t magnetic = block.magneticType <= kLastMagneticType ? block.magneticType : 0;
+    const uint8_t optical = block.opticalType == kMixedFont        ? kNewerMixedFont
+                            : block.opticalType == kNewerMixedFont ? 0
+                                                                   : block.opticalType;
+    return DecodeFlags(magnetic, optical);
+}
+
+void Doc_KeepCodelineV2(DOV_DEVICE& device, DOV_DOC_RECORD& record, std::string_view text) {
+    const uint32_t flags = Dev_GetCodelineFlags(text, Dev_GetDecodeFlagsV2(device));
+    record.storeCodeline(text, flags);
+    Ext_ReportCodeline(text, flags);
+}
+
 PublicCode Dev_ReceiveCodelineV2(DOV_DEVICE& device, uint8_t id, char* text, uint32_t* size) {
     if (id == 0)
         return BadArgument(1);
@@ -76,10 +96,7 @@ PublicCode Doc_ReceiveCodelineV2(DOV_DEVICE& device, uint8_t id, char* text, uin
         return result;
     DocumentPtr record;
     DOV_TRY(Documents().find(id, record));
-    const std::string_view codeline(text, *size);
-    const uint32_t flags = Dev_GetCodelineFlags(codeline, Dev_GetDecodeFlagsV2(device));
-    record->storeCodeline(codeline, flags);
-    Ext_ReportCodeline(codeline, flags);
+    Doc_KeepCodelineV2(device, *record, {text, *size});
     return result;
 }
 

@@ -2,10 +2,11 @@
 // a public code.
 #pragma once
 
-#include "device/device.h"
+#include "documents/document_record.h"
 
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace dov::usb {
 
@@ -25,6 +26,12 @@ PublicCode Doc_WaitFeedV2(DOV_DEVICE& device, uint8_t& id);
 // The codeline, cut to `*size` - 1 characters; `*size` receives the length copied. 0, 5, 7, 9,
 // 11, 1003 or 200.
 PublicCode Dev_ReceiveCodelineV2(DOV_DEVICE& device, uint8_t id, char* text, uint32_t* size);
+
+// The codeline flags of the fonts that the decode register selects; 0 when it cannot be read.
+uint32_t Dev_GetDecodeFlagsV2(DOV_DEVICE& device);
+
+// Keeps a codeline in the document's record with its flags, and tells the image-quality library.
+void Doc_KeepCodelineV2(DOV_DEVICE& device, DOV_DOC_RECORD& record, std::string_view text);
 
 // A data page, with the image selectors in place of their pages.
 DOV_STATUS Dev_ReadDataPageV2(DOV_DEVICE& device, uint8_t page, uint8_t ext,

@@ -5,7 +5,7 @@
 #include "device/text_channel.h"
 #include "exports/frame.h"
 #include "lifecycle/reset.h"
-#include "runs/older_run.h"
+#include "runs/reset_v2.h"
 
 using namespace dov::usb;
 

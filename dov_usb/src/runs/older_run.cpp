@@ -4,8 +4,6 @@
 #include "base/result_file.h"
 #include "base/text.h"
 #include "base/values.h"
-#include "device/registers_v2.h"
-#include "documents/codeline_text.h"
 #include "documents/document_end.h"
 #include "documents/document_list.h"
 #include "documents/documents_v2.h"
@@ -13,6 +11,7 @@
 #include "images/kinds.h"
 #include "platform/messages.h"
 #include "runs/older_images.h"
+#include "runs/reset_v2.h"
 #include "runs/single_acquisition_v2.h"
 
 #include <list>
@@ -85,6 +84,10 @@ PublicCode WriteText(const std::string& name, std::string_view text) {
                                                         : PublicCode(DOV_ERR_OK);
 }
 
+bool HasCodeline(PublicCode result) {
+    return IsOneOf(result.value(), {DOV_ERR_OK, DOV_ERR_CODELINE_REJECTS, DOV_ERR_CODELINE_EMPTY});
+}
+
 class OlderWorker {
 public:
     OlderWorker(OlderRun& run, uint32_t number)
@@ -117,11 +120,12 @@ private:
         char text[kCodelineRoom] = {};
         uint32_t size = sizeof text;
         const PublicCode result = Dev_ReceiveCodelineV2(device_, id_, text, &size);
-        if (Doc_HasCodelineV2(result)) {
+        if (HasCodeline(result)) {
             codeline_ = std::string(text, size);
-            run_.end.lastCodelineFlags = Doc_KeepCodelineV2(device_, *record_, *codeline_);
+            Doc_KeepCodelineV2(device_, *record_, *codeline_);
+            run_.end.lastCodelineFlags = record_->facts.get().codelineFlags;
         }
-        if (Doc_HasCodelineV2(result))
+        if (HasCodeline(result))
             return run_.device.older.get().automaticHandling
                        ? PublicCode(DOV_ERR_OK)
                        : WriteText(codelineFile(), *codeline_);
@@ -337,17 +341,6 @@ PublicCode Doc_AutoDocHandleV2(DOV_DEVICE& device, uint32_t count, uint32_t opti
     return result;
 }
 
-bool Doc_HasCodelineV2(PublicCode result) {
-    return IsOneOf(result.value(), {DOV_ERR_OK, DOV_ERR_CODELINE_REJECTS, DOV_ERR_CODELINE_EMPTY});
-}
-
-uint32_t Doc_KeepCodelineV2(DOV_DEVICE& device, DOV_DOC_RECORD& record, std::string_view text) {
-    const uint32_t flags = Dev_GetCodelineFlags(text, Dev_GetDecodeFlagsV2(device));
-    record.storeCodeline(text, flags);
-    Ext_ReportCodeline(text, flags);
-    return flags;
-}
-
 PublicCode Doc_ReaderErrorV2(DOV_DEVICE& device) {
     constexpr uint8_t kNamedErrors = 0x0F;
     ReaderStatus status;
@@ -375,14 +368,6 @@ PublicCode Doc_ReaderErrorV2(DOV_DEVICE& device) {
         }
     }
     return status.feeder == 0 ? DOV_ERR_NO_DOCUMENT : DOV_ERR_OK;
-}
-
-PublicCode Doc_ResetV2(DOV_DEVICE& device, uint8_t type) {
-    if (!IsOneOf(type, {16, 17, 32, 48, 64, 112}))
-        return BadArgument(1);
-    if (type == DOV_RESET_DOCUMENTS)
-        DOV_TRY(Doc_FreeAllRecords(device));
-    return Usb_Control(device.link, Control{type});
 }
 
 } // namespace dov::usb

@@ -29,14 +29,6 @@ PublicCode Dev_AutoDocHandleV2(DOV_DEVICE& device, uint32_t count, uint32_t opti
 PublicCode Doc_AutoRunV2(DOV_DEVICE& device, uint32_t count, uint8_t options, uint8_t format,
                          const std::string& base, uint32_t first, uint32_t* handled, RunEnd& end);
 
-// The body of DOV_Reset. Type 17 first frees every document that the library holds.
-PublicCode Doc_ResetV2(DOV_DEVICE& device, uint8_t type);
-
-// The codeline results that deliver a text.
-bool Doc_HasCodelineV2(PublicCode result);
-// Stores a codeline that the reader gave in its record and reports it. Gives its flags.
-uint32_t Doc_KeepCodelineV2(DOV_DEVICE& device, DOV_DOC_RECORD& record, std::string_view text);
-
 // The public code of what the reader's status shows, or 0.
 PublicCode Doc_ReaderErrorV2(DOV_DEVICE& device);
 

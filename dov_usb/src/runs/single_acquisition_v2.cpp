@@ -5,8 +5,6 @@
 #include "base/result_file.h"
 #include "base/text.h"
 #include "base/values.h"
-#include "device/registers_v2.h"
-#include "documents/codeline_text.h"
 #include "documents/document_end.h"
 #include "documents/document_list.h"
 #include "documents/documents_v2.h"
@@ -24,13 +22,6 @@ void NoteFeedFault(DOV_DOC_RECORD& record, PublicCode fed) {
         record.noteFault(FaultReason::Stopped);
     else if (!IsOneOf(fed.value(), {DOV_ERR_OK, DOV_ERR_NO_DOCUMENT}))
         record.noteFault(FaultReason::Handling);
-}
-
-PublicCode KeepCodeline(DOV_DEVICE& device, DOV_DOC_RECORD& record, std::string_view text) {
-    const uint32_t flags = Dev_GetCodelineFlags(text, Dev_GetDecodeFlagsV2(device));
-    record.storeCodeline(text, flags);
-    Ext_ReportCodeline(text, flags);
-    return DOV_ERR_OK;
 }
 
 PublicCode WriteFiles(DOV_DEVICE& device, uint8_t format, uint8_t id, const char* frontFile,
@@ -61,7 +52,7 @@ PublicCode Acquire(DOV_DEVICE& device, DOV_DOC_RECORD& record, uint8_t format,
     const PublicCode read = Dev_ReceiveCodelineV2(device, fed, codeline, &size);
     const std::string_view text(codeline, size);
     if (IsOneOf(read.value(), {DOV_ERR_OK, DOV_ERR_CODELINE_REJECTS, DOV_ERR_CODELINE_EMPTY}))
-        DOV_TRY(KeepCodeline(device, record, text));
+        Doc_KeepCodelineV2(device, record, text);
     if (IsOneOf(read.value(), {DOV_ERR_CODELINE_TIMEOUT, DOV_ERR_COMM}))
         return read;
     DOV_TRY(WriteFiles(device, format, fed, frontFile, rearFile, codelineFile, text));

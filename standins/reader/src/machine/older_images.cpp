@@ -16,6 +16,13 @@ constexpr int kFrontFullRearHalf = 5;
 constexpr size_t kColourCode = 6; // of the image register
 constexpr size_t kBoardKind = 9;  // of the hardware configuration
 
+// The older colour sensor's planes each see a little of the other colours, which the host's colour
+// matrix takes out again: 1.25 of a plane's own colour less 0.1 of each other's, inverted.
+constexpr double kOwn = (1 - 0.1 / 1.45) / 1.15;
+constexpr double kOther = -(0.1 / 1.45) / 1.15;
+constexpr Crosstalk kCrosstalk = {
+    {{kOwn, kOther, kOther}, {kOther, kOwn, kOther}, {kOther, kOther, kOwn}}};
+
 struct OlderPage {
     ImagePage page;
     int window; // 0 for a side
@@ -105,7 +112,8 @@ Bytes SenseOlder(const Machine& machine, const Document& document, const OlderPa
     const auto planes = PlanesOf(hardware, job, older.page, false);
     const size_t lineBytes = planes.size() * static_cast<size_t>(region.samples);
     const auto samples = static_cast<size_t>(region.samples);
-    Bytes data = Reversed(scan.Sense(region, older.page.side, planes, document.printed), lineBytes);
+    Bytes data = Reversed(
+        scan.Sense(region, older.page.side, planes, document.printed, &kCrosstalk), lineBytes);
     if (planes.size() > 1)
         data = OneColourALine(data, planes.size(), samples, region.elementStep == 2);
     if (older.window != 0)

@@ -153,19 +153,42 @@ Bytes Scan::Sense(const ImagePage& page, const std::string& endorsement) const {
 }
 
 Bytes Scan::Sense(const Region& region, Side side, const std::vector<Plane>& planes,
-                  const std::string& endorsement) const {
+                  const std::string& endorsement, const Crosstalk* crosstalk) const {
     const size_t lineStride = planes.size() * region.samples;
     Bytes data(lineStride * region.lines);
     for (size_t p = 0; p < planes.size() && !data.empty(); ++p) {
+        Look(region, side, Illuminate(sheet_, side, planes[p].light, endorsement),
+             data.data() + p * region.samples, lineStride);
+    }
+    if (crosstalk && planes.size() == crosstalk->size())
+        Mix(*crosstalk, static_cast<size_t>(region.samples), data);
+    for (size_t p = 0; p < planes.size() && !data.empty(); ++p) {
         uint8_t* first = data.data() + p * region.samples;
-        Look(region, side, Illuminate(sheet_, side, planes[p].light, endorsement), first,
-             lineStride);
         const Response response(hardware_, planes[p].gainTable, planes[p].darkTable,
                                 region.firstElement, region.elementStep, region.samples);
         for (int line = 0; line < region.lines; ++line)
             response.Apply(first + line * lineStride);
     }
     return data;
+}
+
+// Each plane of a line sees some of the light of the others.
+void Scan::Mix(const Crosstalk& crosstalk, size_t samples, Bytes& data) {
+    const size_t planes = crosstalk.size();
+    for (size_t line = 0; (line + 1) * planes * samples <= data.size(); ++line) {
+        uint8_t* first = data.data() + line * planes * samples;
+        for (size_t s = 0; s < samples; ++s) {
+            double light[3];
+            for (size_t p = 0; p < planes; ++p)
+                light[p] = first[p * samples + s];
+            for (size_t p = 0; p < planes; ++p) {
+                double mixed = 0;
+                for (size_t q = 0; q < planes; ++q)
+                    mixed += crosstalk[p][q] * light[q];
+                first[p * samples + s] = static_cast<uint8_t>(std::clamp(mixed + 0.5, 0.0, 255.0));
+            }
+        }
+    }
 }
 
 void Scan::Look(const Region& region, Side side, const Image& page, uint8_t* out,
