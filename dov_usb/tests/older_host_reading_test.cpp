@@ -72,6 +72,14 @@ TEST_F(OlderHostReading, EachDocumentOfABatchGetsItsOwnStripRead) {
         EXPECT_EQ(read.ext, 0);
 }
 
+// Each position of a colour strip is three scan lines, one for each colour.
+TEST_F(OlderHostReading, AColourStripIsReadAsGrey) {
+    OpenHostReader(1);
+    SetImages({.mode = 2});
+    EXPECT_EQ(Scan(1), DOV_ERR_AUTO_DONE);
+    EXPECT_THAT(TextsSent(), testing::ElementsAre(sim::SampleCodeline(1)));
+}
+
 TEST_F(OlderHostReading, AZoneBeyondTheStripIsIgnored) {
     OpenHostReader(1, kE13b, 100, 255);
     EXPECT_EQ(Scan(1), DOV_ERR_AUTO_DONE);

@@ -81,8 +81,7 @@ PublicCode PrepareStrip(DOV_DEVICE& device, HostStrip& strip, std::vector<uint8_
                                         : Reg_ReadImageV2(device, settings)));
     if (settings.mode == ImageMode::Colour) {
         Ocr_StripToGrey(strip.samples, strip.width, strip.height);
-        if (device.isNewer())
-            strip.width /= 3;
+        strip.width = Ocr_OneLineEachPosition(strip.samples, strip.width, strip.height);
     } else {
         const CalibrationPages pages = device.calibrationPages.get();
         Ocr_CorrectStripGain(strip.samples, strip.firstSample, pages.front[0], strip.width,

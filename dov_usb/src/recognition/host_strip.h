@@ -25,6 +25,10 @@ constexpr uint8_t Ocr_RgbToGrey(uint8_t green, uint8_t red, uint8_t blue) {
 // than six lines, which has no whole group beside the first. The line after the last reads as 0.
 void Ocr_StripToGrey(std::span<uint8_t> strip, uint32_t width, uint32_t height);
 
+// Keeps one scan line of each position of a colour strip that Ocr_StripToGrey has mixed: the last
+// of its three, on which the mixing centres. Gives the new width.
+uint32_t Ocr_OneLineEachPosition(std::span<uint8_t> strip, uint32_t width, uint32_t height);
+
 // The scan lines of the codeline zone, which the decode register gives in millimetres from the
 // start of the strip: 7.874 lines a millimetre, in single precision, the fraction cut off.
 uint32_t Ocr_ZoneLines(uint8_t millimetres);
