@@ -32,6 +32,11 @@ void Dev_Disconnect(const std::shared_ptr<DOV_DEVICE>& device) {
         Pause(100ms);
 }
 
+Guarded<RememberedReader>& LastOpened() {
+    static Immortal<Guarded<RememberedReader>> remembered;
+    return *remembered;
+}
+
 } // namespace
 
 PublicCode Dev_Open(std::string_view wanted, std::string_view settingsPath, OpenedReader& opened) {
@@ -45,6 +50,8 @@ PublicCode Dev_Open(std::string_view wanted, std::string_view settingsPath, Open
             return result;
         }
         opened = {device->productName(), device->link.identity().vendor};
+        LastOpened().set(
+            {device->productName() + '/' + device->serialNumber, std::string(settingsPath)});
     } catch (...) {
         Dev_Disconnect(device);
         throw;
@@ -72,6 +79,10 @@ PublicCode Usb_DetectDevice(uint32_t index, DOV_DETECT_INFO* info) {
     CopyText(device->productName(), info->m, sizeof info->m);
     CopyText(device->serialNumber, info->sn, sizeof info->sn);
     return DOV_ERR_OK;
+}
+
+RememberedReader Dev_LastOpened() {
+    return LastOpened().get();
 }
 
 void Dev_Abandon() {

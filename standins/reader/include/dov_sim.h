@@ -55,7 +55,14 @@ struct Config {
     std::optional<std::string> manufacturer{}; ///< the USB manufacturer string
     std::optional<std::string>
         userConfig{}; ///< the text channel's configuration; by default built on the serial number
+    // The recognition module's loader, where the hardware has a module.
+    std::string moduleVersion = "12.50"; ///< as its version query answers
+    uint8_t moduleStatus = 0;
+    uint8_t moduleType = 1; ///< 1: sectors of 64 KiB, numbered from 3; else of 16 KiB, from 0
 };
+
+/// Where the firmware loader stands: service mode also serves the older text channel.
+enum class LoaderMode { Normal, Service, Download };
 
 /// One command as the reader received it.
 struct Exchange {
@@ -131,6 +138,15 @@ public:
     std::vector<int> beeps() const;               ///< their frequencies
     Bytes magneticSamples(int sheetNumber) const; ///< the signal that it records for that sample
     void setDebugData(Bytes data) const;
+
+    // Firmware. Each memory starts with a factory image that holds no 0xFF run to speak of.
+    Bytes flash(uint8_t fileKind) const; ///< what downloads of that kind write, 4 MiB
+    LoaderMode loaderMode() const;
+    int firmwareRestarts() const; ///< downloads that the host has ended
+    Bytes moduleMemory() const;   ///< the recognition module's, written through its text dialogue
+    std::vector<std::string> moduleCommands() const;
+    bool moduleImageComplete() const; ///< its memory holds the completion marker
+    int moduleRestarts() const;
 
     // The link.
     std::vector<Exchange> exchanges() const;

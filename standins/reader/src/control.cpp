@@ -117,6 +117,34 @@ void Reader::setDebugData(Bytes data) const {
     Locked(device_)->machine.debugData.swap(data);
 }
 
+Bytes Reader::flash(uint8_t fileKind) const {
+    return Locked(device_)->machine.loader.memory(fileKind);
+}
+
+LoaderMode Reader::loaderMode() const {
+    return Locked(device_)->machine.loader.mode();
+}
+
+int Reader::firmwareRestarts() const {
+    return Locked(device_)->machine.loader.restarts();
+}
+
+Bytes Reader::moduleMemory() const {
+    return Locked(device_)->machine.module.memory();
+}
+
+std::vector<std::string> Reader::moduleCommands() const {
+    return Locked(device_)->machine.module.commands();
+}
+
+bool Reader::moduleImageComplete() const {
+    return Locked(device_)->machine.module.imageComplete();
+}
+
+int Reader::moduleRestarts() const {
+    return Locked(device_)->machine.module.restarts();
+}
+
 std::vector<Exchange> Reader::exchanges() const {
     return Locked(device_)->exchanges.entries();
 }

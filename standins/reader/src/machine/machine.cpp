@@ -41,7 +41,7 @@ void AddResetRoutes(Machine& machine) {
 Machine::Machine(const Config& config)
     : hardware(config), settings(hardware, routes), text(config, hardware, routes),
       downloads(hardware, routes), path(config, hardware, settings, routes), badge(routes),
-      debugData(ToBytes(config.model + " simulated reader")) {
+      debugData(ToBytes(config.model + " simulated reader")), loader(hardware), module(config) {
     AddIdentityRoutes(*this);
     AddResetRoutes(*this);
     AddStatusRoutes(*this);
@@ -52,10 +52,14 @@ Machine::Machine(const Config& config)
         AddOlderImageRoutes(*this);
         AddOlderStripRoutes(*this);
     }
+    // These pass on what is not theirs, so they come after the routes that they replace.
+    loader.AddRoutes(routes);
+    module.AddRoutes(routes, loader);
 }
 
 Bytes Machine::Serve(const Command& command) {
     path.Advance();
+    loader.Observe(command);
     return routes.Serve(command);
 }
 
@@ -63,6 +67,7 @@ void Machine::PowerOn() {
     path.ForgetDocuments();
     settings.PowerOn();
     badge.Clear();
+    loader.PowerOn();
     serial.Reset();
 }
 

@@ -6,7 +6,9 @@
 
 #include "machine/badge.h"
 #include "machine/downloads.h"
+#include "machine/loader.h"
 #include "machine/paper_path.h"
+#include "machine/recognition_module.h"
 #include "machine/serial_port.h"
 #include "machine/text_channel.h"
 
@@ -30,6 +32,8 @@ struct Machine {
     BadgeReader badge;
     Bytes debugData;
     SerialPort serial{settings};
+    Loader loader;
+    RecognitionModule module;
 };
 
 // The read-only registers: reader status, sorter, document block and document information.
