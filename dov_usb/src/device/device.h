@@ -2,6 +2,7 @@
 
 #include "base/poll.h"
 #include "base/sync.h"
+#include "device/host_jobs.h"
 #include "device/machine_config.h"
 #include "device/models.h"
 #include "device/status_blocks.h"
@@ -80,9 +81,9 @@ struct DOV_DEVICE : std::enable_shared_from_this<DOV_DEVICE> {
     std::recursive_mutex registerLock;
     std::mutex receptionLock; // the reads of one image
     std::mutex dialogueLock;  // a text command, a table or a font
-    // Older generation: the host's reading of a strip, and the reception of a raw image, take
-    // turns.
-    Semaphore hostReadingTurn;
+
+    // Last, so that its threads have ended before anything that they use is destroyed.
+    HostJobs hostJobs;
 
     bool isNewer() const { return link.identity().generation == Generation::Newer; }
     const std::string& productName() const { return link.identity().product; }

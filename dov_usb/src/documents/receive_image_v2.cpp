@@ -131,8 +131,8 @@ PublicCode ReceiveImage(DOV_DEVICE& device, uint8_t selector, uint8_t id, const 
                         uint8_t* buffer, std::optional<size_t> capacity, uint32_t& size) {
     DocumentBlock block;
     DOV_TRY(AwaitImage(device, id, block));
-    std::optional<SemaphoreHold> turn;
-    if (device.hostRecognition && !turn.emplace(device.hostReadingTurn, kHostReadingWait))
+    std::optional<HostJobHold> turn;
+    if (device.hostRecognition && !turn.emplace(device.hostJobs, kHostReadingWait))
         return DOV_ERR_IMAGE_NOT_READY;
     ImageBlock image;
     DOV_TRY(Reg_ReadImageV2(device, image));

@@ -2,6 +2,7 @@
 #include "base/values.h"
 #include "device/registers_v2.h"
 #include "documents/documents_v2.h"
+#include "recognition/host_reading.h"
 
 namespace dov::usb {
 namespace {
@@ -150,7 +151,9 @@ PublicCode Doc_WaitFeedV2(DOV_DEVICE& device, uint8_t& id) {
     if (read == DOV_ERR_FEED_TIMEOUT || (read == DOV_ERR_OK && outcome.faulted))
         return Unread(device, id);
     DOV_TRY(read);
-    return outcome.done ? DOV_ERR_DOC_DONE : DOV_ERR_OK;
+    if (outcome.done)
+        return DOV_ERR_DOC_DONE;
+    return Ocr_StartHostJob(device, id);
 }
 
 } // namespace dov::usb

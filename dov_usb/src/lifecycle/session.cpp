@@ -17,6 +17,7 @@ std::mutex& SessionLock() {
 // callback may close the reader from inside one of them.
 void CutOff(const std::shared_ptr<DOV_DEVICE>& device) {
     device->link.close();
+    device->hostJobs.close();
     Documents().abandon();
     static_cast<void>(PollUntil({.every = 5ms, .limit = 5s, .onTimeout = DOV_ST_BUSY},
                                 [&] { return DoneIf(device.use_count() == 1); }));

@@ -48,8 +48,10 @@ Machine::Machine(const Config& config)
     AddSerialRoutes(*this);
     AddCodelineRoutes(hardware, path, routes);
     AddImageRoutes(*this);
-    if (hardware.older())
+    if (hardware.older()) {
         AddOlderImageRoutes(*this);
+        AddOlderStripRoutes(*this);
+    }
     // These pass on what is not theirs, so they come after the routes that they replace.
     loader.AddRoutes(routes);
     module.AddRoutes(routes, loader);

@@ -45,6 +45,9 @@ void AddImageRoutes(Machine& machine);
 // The older generation's image pages, in place of the newer ones.
 void AddOlderImageRoutes(Machine& machine);
 
+// The older generation's strip for the host, in place of the newer one.
+void AddOlderStripRoutes(Machine& machine);
+
 // One read of a page that the host takes in pieces. `sense` makes the whole page at its first read.
 Bytes ServePiece(Document& document, uint8_t page, size_t size,
                  const std::function<Bytes()>& sense);
