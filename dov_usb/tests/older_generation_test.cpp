@@ -514,6 +514,16 @@ TEST_F(Older, ABarcodeIsReadFromTheRawFront) {
                              &room, 0),
               0);
     EXPECT_EQ(std::string(text, room), sim::SampleBarcode(1));
+
+    // The rear has none: that is no failure, and the text is empty.
+    const Bytes rear = Receive(id, DOV_SEL_REAR);
+    std::fill(std::begin(text), std::end(text), 'x');
+    room = sizeof text;
+    EXPECT_EQ(DOV_GetBarcode(kHandle, rear.data(), static_cast<uint32_t>(rear.size()), 128, text,
+                             &room, 0),
+              0);
+    EXPECT_EQ(room, 0U);
+    EXPECT_TRUE(std::all_of(std::begin(text), std::end(text), [](char c) { return c == 0; }));
     EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
 }
 #endif

@@ -93,7 +93,7 @@ DOV_RESULT DOV_CALL DOV_ConvertImage(DOV_HANDLE, const void* image, uint8_t form
 DOV_RESULT DOV_CALL DOV_GetBarcode(DOV_HANDLE, const void* image, uint32_t image_size,
                                    uint32_t type, char* text, uint32_t* size, uint32_t) {
     return Export(__func__, [&] {
-        return ByGeneration(Doc_GetBarcodeV3, Img_DecodeBarcodeExt, image, image_size, type, text,
+        return ByGeneration(Doc_GetBarcodeV3, Dev_GetBarcodeV2, image, image_size, type, text,
                             size);
     });
 }
