@@ -1,5 +1,7 @@
 #include "source_fixture.h"
 
+#include <cstring>
+
 namespace dov::test {
 namespace {
 
@@ -122,6 +124,7 @@ TEST_F(Capabilities, WhatIsRefusedChangesNothing) {
         {ICAP_PIXELTYPE, List(TWTY_UINT16, {TWPT_RGB, 3, TWPT_BW}, 0)},
         {ICAP_PIXELTYPE, List(TWTY_UINT16, {TWPT_RGB}, 1)},
         {ICAP_PIXELTYPE, List(TWTY_UINT16, {}, TWON_DONTCARE32)},
+        {ICAP_PIXELTYPE, List(TWTY_UINT16, {TWPT_RGB, TWPT_BW}, TWON_DONTCARE32)},
         {ICAP_PIXELTYPE, {TWON_RANGE, TWTY_UINT16, {0, 2, 1}}},
         {ICAP_COMPRESSION, List(TWTY_UINT16, {TWCP_NONE}, 0)},
         {CCAP_ENABLE_OPTICAL_CODELINE, Array(TWTY_INT16, {CTW_OCRA, CTW_CMC7})},
@@ -134,6 +137,21 @@ TEST_F(Capabilities, WhatIsRefusedChangesNothing) {
     TW_CAPABILITY noContainer{ICAP_PIXELTYPE, TWON_ONEVALUE, nullptr};
     EXPECT_EQ(app.Call(DG_CONTROL, DAT_CAPABILITY, MSG_SET, &noContainer),
               Failure(TWCC_OPERATIONERROR));
+
+    // A list that claims more items than its block holds: one frame, and a count of a billion.
+    const CapValue before = app.Get(CCAP_FRAME_OPTICAL_CODELINE);
+    const platform::GlobalBlock block(
+        platform::AllocateGlobal(offsetof(TW_ARRAY, ItemList) + sizeof(TW_FRAME)));
+    auto* const list = static_cast<TW_ARRAY*>(block.get());
+    list->ItemType = TWTY_FRAME;
+    list->NumItems = 1 << 30;
+    const TW_FRAME frame{.Left = {1, 0}};
+    std::memcpy(list->ItemList, &frame, sizeof frame);
+    TW_CAPABILITY overlong{CCAP_FRAME_OPTICAL_CODELINE, TWON_ARRAY, block.get()};
+    EXPECT_EQ(app.Call(DG_CONTROL, DAT_CAPABILITY, MSG_SET, &overlong), Failure(TWCC_BADVALUE));
+    list->NumItems = 1;
+    EXPECT_EQ(app.Call(DG_CONTROL, DAT_CAPABILITY, MSG_SET, &overlong), kSuccess);
+    EXPECT_NE(app.Get(CCAP_FRAME_OPTICAL_CODELINE), before);
 }
 
 TEST_F(Capabilities, ANarrowedListKeepsItsDefaultUntilItIsReset) {

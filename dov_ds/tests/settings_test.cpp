@@ -119,6 +119,22 @@ TEST_F(Settings, TheLogShowsEachTripletWithItsValuesAndFailures) {
     EXPECT_THAT(log, Not(testing::AnyOf(HasSubstr("PROCESSEVENT"), HasSubstr("SEQERROR"))));
 }
 
+TEST_F(Settings, AnEventWithoutItsRecordLeavesOnlyItsConditionInTheLog) {
+    TwainApplication app("[DEBUG]\nLEVEL=1");
+    Require(app.Open());
+    reader.loadSamples(1);
+    Require(app.Enable());
+    const std::size_t before = ReadText("dov_ds.log").size();
+    EXPECT_EQ(app.sourceEntry()(nullptr, DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, nullptr),
+              TWRC_FAILURE);
+    const std::string added = ReadText("dov_ds.log").substr(before);
+    EXPECT_THAT(added, StartsWith("*** TWCC  : TWCC_BADVALUE "));
+    EXPECT_THAT(added, HasSubstr(" in .\\DataSource.cpp ***\r\n"));
+    EXPECT_THAT(added, Not(HasSubstr("PROCESSEVENT")));
+    EXPECT_EQ(app.Status(), TWCC_BADVALUE);
+    app.Pending(MSG_RESET);
+}
+
 TEST_F(Settings, TheLogIsContinuedMovedAsideOrOverwritten) {
     const auto load = [](const std::string& keys) {
         TwainApplication("[DEBUG]\nLOGFILE=twain.log\n" + keys).Status();

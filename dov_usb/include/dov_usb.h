@@ -414,13 +414,20 @@ DOV_API DOV_RESULT DOV_CALL DOV_ReceiveSerialDataVB(DOV_HANDLE handle, void* buf
 
 /* ---- Firmware ---- */
 
-/* Loads an S-record file into the reader, which then restarts and must be opened again. -10 when
- * the file is for another model. */
+/* Loads an S-record file into the reader, or into its recognition module. After a success the
+ * reader restarts with the new firmware and is closed: open it again. After a failure it is back in
+ * its normal mode and stays open, and the download may be repeated. 1015 when the file cannot be
+ * opened, 1016 when it holds no data record or a bad one, -10 when it is for another model or
+ * module, -11 when the reader has no recognition module, 1018 when a block was not acknowledged,
+ * 200 for the link; a module's own steps fail with -1 to -8. */
 DOV_API DOV_RESULT DOV_CALL DOV_FirmwareDownload(DOV_HANDLE handle, uint32_t reserved,
                                                  const char* file);
 
-/* With DOV_FW_READ_FILE, gives the file's model name and version (major * 65536 + minor). With
- * DOV_FW_COMPARE, gives the reader's version, and returns 2 when the file's differs, else 1. */
+/* mode: DOV_FW_READ_FILE, DOV_FW_COMPARE or both. model receives the file's model name
+ * (DOV_MODEL_NAME_SIZE bytes), or the name of its format for a module.
+ * DOV_FW_COMPARE opens the reader last opened again, puts its version in *version and returns 2
+ * when the file's version differs, else 1. DOV_FW_READ_FILE puts the file's version in *version
+ * (major * 65536 + minor) and returns 0. Needs no open reader. */
 DOV_API DOV_RESULT DOV_CALL DOV_FirmwareCtrl(uint32_t mode, const char* file, char* model,
                                              uint32_t* version, uint32_t reserved);
 

@@ -2,6 +2,7 @@
 #include "recognition/engine/font_files.h"
 #include "recognition/engine/network.h"
 #include "support/files.h"
+#include "train/font_set.h"
 #include "train/perceptron.h"
 
 #include <gmock/gmock.h>
@@ -56,6 +57,26 @@ TEST(FontSet, ReadsEveryCharacterByTypeAndInGenericMode) {
         const ScannedLine line = Print(SetText(font.face(), text), font.face().pitch);
         EXPECT_EQ(ocr::ReadUprightLine(engine, font.type, line.view()), text) << font.name;
         EXPECT_EQ(ocr::ReadUprightLine(engine, ocr::kFontAny, line.view()), text) << font.name;
+    }
+}
+
+// Training decides the weights, but the generator alone decides each network's shape: a set that
+// was not made again after the generator changed shows here, without training it for real.
+TEST(FontSet, IsShapedAsTheGeneratorMakesIt) {
+    const auto shape = [](const ocr::Font& font) {
+        std::vector<std::tuple<int, int, std::size_t, std::size_t>> layers;
+        for (const ocr::Layer& layer : font.layers) {
+            layers.emplace_back(layer.output.width, layer.output.height, layer.biases.size(),
+                                layer.weights.size());
+        }
+        return std::tuple(font.id.type, font.id.subtype, font.name, font.version, font.labels,
+                          font.cell.width, font.cell.height, layers);
+    };
+    const ocr::Engine engine = InstalledFonts();
+    ASSERT_EQ(ocr::Ocr_GetFontCount(engine), kRepertoires.size());
+    for (std::size_t i = 0; i < kRepertoires.size(); ++i) {
+        EXPECT_EQ(shape(*engine.fonts[i]), shape(TrainFont(kRepertoires[i], 256)))
+            << kRepertoires[i].name;
     }
 }
 

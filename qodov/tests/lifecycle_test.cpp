@@ -120,6 +120,17 @@ TEST_F(Lifecycle, ServesFirmwareWithoutAFeederRegisterOrAStartDelay) {
     ExpectSample(batch.documents[0], 1);
 }
 
+// Letting the reader drop a cheque's images early is a saving of later firmware, not a need.
+TEST_F(Lifecycle, ASorterBeforeTheEarlyFreeStillDeliversItsImages) {
+    OpenForCheques({.model = "DOV7211", .firmwareLevel = 122});
+    reader.loadSamples(2);
+    Batch batch;
+    EXPECT_OK(batch.Run(machine));
+    EXPECT_EQ(batch.errors, Errors{});
+    ExpectSample(batch.documents[0], 1);
+    ExpectSample(batch.documents[1], 2);
+}
+
 TEST_F(Lifecycle, CarriesOutCommands) {
     Open();
     reader.forgetExchanges();

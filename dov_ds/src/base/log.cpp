@@ -83,8 +83,9 @@ void CLog::WriteTriplet(const TW_IDENTITY* origin, TW_UINT32 dg, TW_UINT16 dat, 
 
 void CLog::WriteReturn(TW_UINT16 returnCode, int state) {
     Write([&] {
+        const std::string_view name = NameOf(kStates, state);
         return Format("TWRC: %-16s STAT: %-16s\r\n\r\n", ReturnCodeName(returnCode).c_str(),
-                      NameOrHex(kStates, state).c_str());
+                      name.empty() ? "?" : std::string(name).c_str());
     });
 }
 

@@ -7,6 +7,7 @@
 #include "base/exceptions.h"
 #include "base/global_block.h"
 #include "base/text.h"
+#include "platform/global_memory.h"
 
 namespace dov::ds {
 namespace {
@@ -112,12 +113,20 @@ Container ReadContainer(const TW_CAPABILITY& record, bool accepted, TW_UINT16 it
         throw CExceptionCaps(EXGEN_BADVALUE, Module::Capability);
 
     Container container{.kind = record.ConType, .itemType = itemType, .items = {}};
+    // A list's count is the application's word, so it is held to the block that holds the list.
+    const std::size_t itemsOffset = ItemsOffset(container.kind);
+    const std::size_t blockSize =
+        container.kind == TWON_ONEVALUE ? 0 : platform::GlobalBlockSize(record.hContainer);
+    if (container.kind != TWON_ONEVALUE && blockSize < itemsOffset)
+        throw CExceptionCaps(EXGEN_BADVALUE, Module::Capability);
     if (container.kind == TWON_ENUMERATION) {
         container.currentIndex = Load<std::int32_t>(bytes + offsetof(TW_ENUMERATION, CurrentIndex));
     }
     const TW_UINT32 count =
         container.kind == TWON_ONEVALUE ? 1 : Load<TW_UINT32>(bytes + kCountOffset);
-    const char* const items = bytes + ItemsOffset(container.kind);
+    if (container.kind != TWON_ONEVALUE && count > (blockSize - itemsOffset) / ItemSize(itemType))
+        throw CExceptionCaps(EXGEN_BADVALUE, Module::Capability);
+    const char* const items = bytes + itemsOffset;
     for (std::size_t i = 0; i < count; ++i)
         container.items.push_back(LoadItem(items + i * ItemSize(itemType), itemType));
     return container;

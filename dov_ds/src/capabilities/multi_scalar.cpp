@@ -90,7 +90,8 @@ void CCapMultiScalar::SetCurrentIndex(std::size_t index) {
 }
 
 void CCapMultiScalar::SetValues(const CValVector& values, std::int32_t currentIndex) {
-    const auto current = static_cast<std::size_t>(std::max(currentIndex, 0));
+    // An index that TWAIN reads as unsigned: "don't care" is past the end of any list.
+    const auto current = static_cast<std::size_t>(static_cast<std::uint32_t>(currentIndex));
     if (current >= values.size())
         throw CExceptionCaps(EXGEN_BADVALUE, Module::Capability);
 

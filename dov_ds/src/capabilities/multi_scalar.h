@@ -23,7 +23,7 @@ public:
 
     void SetCurrent(const CVal& value) override;
     void SetCurrentIndex(std::size_t index);
-    /// A negative index, which is TWAIN's "don't care", chooses the first entry.
+    /// Raises EXGEN_BADVALUE unless `currentIndex` names an entry of `values`.
     void SetValues(const CValVector& values, std::int32_t currentIndex);
     void Reset() override;
 

@@ -39,10 +39,12 @@ TW_UINT16 CDataSource::DisableDS(const Call& /*call*/) {
 }
 
 TW_UINT16 CDataSource::ProcessEvent(const Call& call) {
-    if (state_ < Enabled || call.data == nullptr) {
-        condition_ = state_ < Enabled ? TWCC_SEQERROR : TWCC_BADVALUE; // Unlogged, like the call.
+    if (state_ < Enabled) {
+        condition_ = TWCC_SEQERROR; // Unlogged, like the call: an application may ask all along.
         return TWRC_FAILURE;
     }
+    if (call.data == nullptr)
+        return Fail(TWCC_BADVALUE);
     auto& event = call.record<TW_EVENT>();
     event.TWMessage = MSG_NULL;
     return open_->dialog && open_->dialog->Takes(event.pEvent) ? TWRC_DSEVENT : TWRC_NOTDSEVENT;

@@ -148,6 +148,26 @@ TEST_F(Dialog, CloseEndsARunningAcquisition) {
     EXPECT_EQ(app.Close(), kSuccess);
 }
 
+class DialogOfAReaderWithoutBorderDetection : public Dialog {
+protected:
+    DialogOfAReaderWithoutBorderDetection() : Dialog({.hardware = {{44, 0}}}) {}
+};
+
+TEST_F(DialogOfAReaderWithoutBorderDetection, OffersNoAutoCropAndAsksToCloseEachTime) {
+    reader.loadSamples(1);
+    Show();
+    EXPECT_FALSE(IsEnabled(kAutoCrop));
+    Slide(kBrightness, 250);
+    EXPECT_EQ(TextOf(item(kBrightnessLabel)), "25");
+    Click(IDOK);
+    EXPECT_EQ(app.Current(ICAP_BRIGHTNESS), 250);
+    Click(IDCANCEL);
+    Click(IDCANCEL);
+    EXPECT_THAT(app.Messages(), ElementsAre(MSG_XFERREADY, MSG_CLOSEDSREQ, MSG_CLOSEDSREQ));
+    EXPECT_EQ(app.Disable(), kSuccess);
+    EXPECT_EQ(app.Close(), kSuccess);
+}
+
 using RetryBox = OpenSource;
 
 TEST_F(RetryBox, RetryGoesOnWithTheNextDocument) {

@@ -32,16 +32,34 @@ inline PollResult DoneIf(bool condition) {
 
 // Probes at once, then after each pause. The wait times out only on a probe that began after the
 // limit, so a thread that the system held up does not blame the reader.
-template <class Probe>
-DOV_STATUS PollUntil(const Polling& polling, Probe probe) {
-    const Clock::time_point deadline = Clock::now() + polling.limit;
+template <class Result, class Probe>
+Result PollFor(Milliseconds every, Milliseconds limit, Result onTimeout, Probe probe) {
+    const Clock::time_point deadline = Clock::now() + limit;
     for (bool late = false;; late = Clock::now() >= deadline) {
-        if (const PollResult result = probe())
+        if (const std::optional<Result> result = probe())
             return *result;
         if (late)
-            return polling.onTimeout;
-        Pause(polling.every);
+            return onTimeout;
+        Pause(every);
     }
+}
+
+template <class Probe>
+DOV_STATUS PollUntil(const Polling& polling, Probe probe) {
+    return PollFor(polling.every, polling.limit, polling.onTimeout, probe);
+}
+
+// The same for the older generation's workers, which deal in public codes.
+struct CodePolling {
+    Milliseconds every;
+    Milliseconds limit;
+    PublicCode onTimeout;
+};
+using CodePollResult = std::optional<PublicCode>;
+
+template <class Probe>
+PublicCode PollForCode(const CodePolling& polling, Probe probe) {
+    return PollFor(polling.every, polling.limit, polling.onTimeout, probe);
 }
 
 } // namespace dov::usb

@@ -103,15 +103,20 @@ PublicCode Reg_GetDecodeExV3(DOV_DEVICE& device, DOV_REG_DECODE_EX* decode) {
     *decode = {};
     DecodeBlock block;
     DOV_TRY(Reg_ReadDecodeV3(device, block));
-    *decode = {.mod = block.mode,
-               .mtyp = block.magneticType,
-               .mos = block.magneticStart,
-               .mlen = block.magneticLength,
-               .otyp = FontFromWire(block.opticalType),
-               .oos = block.opticalStart,
-               .olen = block.opticalLength,
-               .oimg = block.opticalFromImage};
+    *decode = Reg_DecodeRecord(block);
+    decode->otyp = FontFromWire(block.opticalType);
+    decode->oimg = block.opticalFromImage;
     return DOV_ERR_OK;
+}
+
+DOV_REG_DECODE_EX Reg_DecodeRecord(const DecodeBlock& block) {
+    return {.mod = block.mode,
+            .mtyp = block.magneticType,
+            .mos = block.magneticStart,
+            .mlen = block.magneticLength,
+            .otyp = block.opticalType,
+            .oos = block.opticalStart,
+            .olen = block.opticalLength};
 }
 
 } // namespace dov::usb

@@ -2,6 +2,7 @@
 
 #include "base/poll.h"
 #include "base/sync.h"
+#include "device/host_jobs.h"
 #include "device/machine_config.h"
 #include "device/models.h"
 #include "device/status_blocks.h"
@@ -48,7 +49,8 @@ struct OlderState {
     uint8_t doubleThickness = 0;
     bool imageModeSet = false;
     bool automaticHandling = false;
-    std::bitset<kMaxPockets> stopsWhenFull; // bit 0 is pocket 1
+    // Bit 0 is pocket 1. Until told otherwise the host feeds nothing while a pocket is full.
+    std::bitset<kMaxPockets> stopsWhenFull = std::bitset<kMaxPockets>().set();
 };
 
 // The open reader. Every call and thread that works with it holds a share, so that closing it
@@ -79,6 +81,9 @@ struct DOV_DEVICE : std::enable_shared_from_this<DOV_DEVICE> {
     std::recursive_mutex registerLock;
     std::mutex receptionLock; // the reads of one image
     std::mutex dialogueLock;  // a text command, a table or a font
+
+    // Last, so that its threads have ended before anything that they use is destroyed.
+    HostJobs hostJobs;
 
     bool isNewer() const { return link.identity().generation == Generation::Newer; }
     const std::string& productName() const { return link.identity().product; }

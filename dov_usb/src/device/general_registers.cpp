@@ -10,7 +10,9 @@ constexpr int kFeederLevel = 128;
 constexpr int kSecondSelectorLevel = 129;
 constexpr uint8_t kLastScanUnit = 2;
 
-PublicCode Check(const DOV_REG_GENERAL& general) {
+} // namespace
+
+PublicCode Reg_CheckGeneral(const DOV_REG_GENERAL& general) {
     if (general.en > 1)
         return BadArgument(1);
     if (general.wmod > 6 && general.wmod != 'e')
@@ -23,6 +25,8 @@ PublicCode Check(const DOV_REG_GENERAL& general) {
         return BadArgument(6);
     return DOV_ERR_OK;
 }
+
+namespace {
 
 // The caller holds the register lock.
 DOV_STATUS WriteGeneral(DOV_DEVICE& device, const DOV_REG_GENERAL& general, uint16_t delay) {
@@ -52,7 +56,7 @@ bool IsFeederSelector(uint8_t selector) {
 } // namespace
 
 PublicCode Reg_SetGeneralV3(DOV_DEVICE& device, const DOV_REG_GENERAL& general) {
-    DOV_TRY(Check(general));
+    DOV_TRY(Reg_CheckGeneral(general));
     const std::lock_guard lock(device.registerLock);
     return WriteGeneral(device, general, device.caches.get().delay);
 }
@@ -75,7 +79,8 @@ PublicCode Reg_SetGeneralEx(DOV_DEVICE& device, const DOV_REG_GENERAL_EX* genera
     const DOV_REG_GENERAL plain = {
         general->en,   general->wmod, static_cast<uint8_t>(general->dbfd),
         general->self, general->bdg,  general->spkr};
-    if (Failed(Check(plain)) || (general->dly != 0 && device.firmwareLevel < kDelayLevel))
+    if (Failed(Reg_CheckGeneral(plain)) ||
+        (general->dly != 0 && device.firmwareLevel < kDelayLevel))
         return BadArgument(1);
 
     const std::lock_guard lock(device.registerLock);

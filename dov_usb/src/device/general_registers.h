@@ -13,6 +13,9 @@ struct GeneralArguments {
 using DOV_REG_GENERAL = GeneralArguments<uint8_t>;
 using GeneralOutputs = GeneralArguments<uint8_t*>;
 
+// The checks that both generations make.
+PublicCode Reg_CheckGeneral(const DOV_REG_GENERAL& general);
+
 PublicCode Reg_SetGeneralV3(DOV_DEVICE& device, const DOV_REG_GENERAL& general);
 PublicCode Reg_GetGeneralV3(DOV_DEVICE& device, const GeneralOutputs& out);
 PublicCode Reg_SetGeneralEx(DOV_DEVICE& device, const DOV_REG_GENERAL_EX* general);

@@ -20,6 +20,9 @@ struct ImageArguments {
 using DOV_REG_IMAGE = ImageArguments<uint8_t>;
 using ImageOutputs = ImageArguments<uint8_t*>;
 
+// The wire bytes of checked values; compression on the host leaves the reader's bytes 0.
+ImageBlock Reg_ImageToWire(const DOV_REG_IMAGE& image, const DOV_REG_WINDOWS& windows, bool bf);
+
 PublicCode Reg_SetImageV3(DOV_DEVICE& device, const DOV_REG_IMAGE& image,
                           const DOV_REG_WINDOWS* windows);
 PublicCode Reg_GetImageV3(DOV_DEVICE& device, const ImageOutputs& out, DOV_REG_WINDOWS* windows);

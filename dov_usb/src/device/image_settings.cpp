@@ -51,7 +51,9 @@ PublicCode CheckChoices(const DOV_REG_IMAGE& image, bool hostImageProcessing) {
     return DOV_ERR_OK;
 }
 
-ImageBlock ToWire(const DOV_REG_IMAGE& image, const DOV_REG_WINDOWS& windows, bool bf) {
+} // namespace
+
+ImageBlock Reg_ImageToWire(const DOV_REG_IMAGE& image, const DOV_REG_WINDOWS& windows, bool bf) {
     const bool readerCompresses = image.cmp != DOV_CMP_HOST;
     return {.mode = ImageMode{image.mod},
             .resolution = image.res == kPublic300Dpi ? Resolution::Dpi300 : Resolution{image.res},
@@ -66,6 +68,8 @@ ImageBlock ToWire(const DOV_REG_IMAGE& image, const DOV_REG_WINDOWS& windows, bo
                         {windows.x2, windows.y2, windows.w2, windows.h2}},
             .bf = bf};
 }
+
+namespace {
 
 // None when the reader holds a value that has no public one.
 std::optional<DOV_REG_IMAGE> FromWire(const ImageBlock& block) {
@@ -111,7 +115,7 @@ PublicCode Reg_SetImageEx(DOV_DEVICE& device, const DOV_REG_IMAGE& image,
     const std::lock_guard lock(device.registerLock);
     const Compression compression = Compression::Of(image.cmp, image.qlty);
     DOV_TRY(Reg_SetHostCompression(device, compression));
-    DOV_TRY(Reg_WriteImage(device, ToWire(image, *windows, tail->bf != 0)));
+    DOV_TRY(Reg_WriteImage(device, Reg_ImageToWire(image, *windows, tail->bf != 0)));
     device.caches.update([&](RegisterCaches& caches) {
         caches.turn = TurnOf(image.crop);
         caches.cropOnHost = hostImageProcessing && (image.crop & DOV_CROP_ON_HOST) != 0;

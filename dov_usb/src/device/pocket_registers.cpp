@@ -12,7 +12,8 @@ bool IsPocket(uint8_t pocket) {
     return pocket >= 1 && pocket <= kMaxPockets;
 }
 
-// Firmware that does not pad its replies must be asked for an even number of bytes.
+// Firmware that does not pad its replies must be asked for an even number of bytes; the older
+// generation's level counts as 0.
 DOV_STATUS ReadPocket(DOV_DEVICE& device, Register reg, uint8_t id, uint8_t& pocket) {
     std::array<uint8_t, 2> bytes{};
     const size_t size = device.firmwareLevel < 113 ? 2 : 1;
@@ -30,7 +31,7 @@ DOV_STATUS RequireSorter(const DOV_DEVICE& device) {
 PublicCode Reg_SetPocketV3(DOV_DEVICE& device, uint8_t pocket) {
     if (!IsPocket(pocket))
         return BadArgument(1);
-    return Reg_Write(device, PocketBlock{pocket});
+    return Reg_WriteAndSettle(device, PocketBlock{pocket});
 }
 
 PublicCode Reg_GetPocketV3(DOV_DEVICE& device, uint8_t* pocket) {
@@ -43,7 +44,7 @@ PublicCode Reg_SetDocPocketV3(DOV_DEVICE& device, uint8_t pocket, uint8_t id) {
         return BadArgument(1);
     if (id == 0)
         return BadArgument(2);
-    return Reg_Write(device, PocketBlock{pocket}, id, Register::DocumentPocket);
+    return Reg_WriteAndSettle(device, PocketBlock{pocket}, id, Register::DocumentPocket);
 }
 
 PublicCode Reg_GetDocPocketV3(DOV_DEVICE& device, uint8_t* pocket, uint8_t id) {

@@ -1,4 +1,4 @@
-// The pocket, stop-flag and sorter registers of the newer generation.
+// The pocket, stop-flag and sorter registers.
 #pragma once
 
 #include "device/device.h"
@@ -6,6 +6,7 @@
 
 namespace dov::usb {
 
+// Both generations: an older reader is given time after the write, and asked for two bytes.
 PublicCode Reg_SetPocketV3(DOV_DEVICE& device, uint8_t pocket);
 PublicCode Reg_GetPocketV3(DOV_DEVICE& device, uint8_t* pocket);
 PublicCode Reg_SetDocPocketV3(DOV_DEVICE& device, uint8_t pocket, uint8_t id);

@@ -20,7 +20,9 @@ constexpr uint8_t Bcd(uint32_t number) {
     return static_cast<uint8_t>(number / 10 % 10 << 4 | number % 10);
 }
 
-DOV_REG_HWCONFIG_EX Describe(const DOV_DEVICE& device, const HardwareBlock& hardware) {
+} // namespace
+
+DOV_REG_HWCONFIG_EX Reg_DescribeHardware(const DOV_DEVICE& device, const HardwareBlock& hardware) {
     const bool onHost = device.hostRecognition;
     const bool waitsInVain = hardware.recognition == HardwareBlock::kRecognitionOnHost && !onHost;
     return {.fwv = Pack(hardware.systemVersion[0], hardware.systemVersion[1]),
@@ -58,6 +60,19 @@ DOV_REG_HWCONFIG_EX Describe(const DOV_DEVICE& device, const HardwareBlock& hard
             .if_ = Raw(device.link.identity().interfaceKind)};
 }
 
+void Reg_StoreHwConfig(const DOV_REG_HWCONFIG_EX& config, const HwConfigOutputs& out) {
+    StoreIfWanted(out.fw, PackWords(config.fwv, config.fwr));
+    StoreIfWanted(out.exfw, PackWords(config.fwe1, config.fwe2));
+    StoreIfWanted(out.dov, Pack(config.dovf, config.dovr));
+    StoreIfWanted(out.micr, Pack(config.dbfd, config.micr));
+    StoreIfWanted(out.ocr, Pack(config.ocr, config.bdg));
+    StoreIfWanted(out.cpbc, Pack(config.cprc, config.brcd));
+    StoreIfWanted(out.ink, PackWords(Pack(config.ink1, config.ink2), config.ink3));
+    StoreIfWanted(out.stp, PackWords(Pack(config.stp1, config.stp2), config.stp3));
+}
+
+namespace {
+
 uint8_t WantedFields(const ReaderOutputs& out) {
     return (out.stat ? ReaderStatus::kWantState : 0) | (out.err ? ReaderStatus::kWantError : 0) |
            (out.feed ? ReaderStatus::kWantFeeder : 0) | (out.path ? ReaderStatus::kWantPath : 0) |
@@ -69,14 +84,7 @@ uint8_t WantedFields(const ReaderOutputs& out) {
 PublicCode Reg_GetHwConfigV3(DOV_DEVICE& device, const HwConfigOutputs& out) {
     DOV_REG_HWCONFIG_EX config;
     DOV_TRY(Reg_GetHwConfigExV3(device, &config));
-    StoreIfWanted(out.fw, PackWords(config.fwv, config.fwr));
-    StoreIfWanted(out.exfw, PackWords(config.fwe1, config.fwe2));
-    StoreIfWanted(out.dov, Pack(config.dovf, config.dovr));
-    StoreIfWanted(out.micr, Pack(config.dbfd, config.micr));
-    StoreIfWanted(out.ocr, Pack(config.ocr, config.bdg));
-    StoreIfWanted(out.cpbc, Pack(config.cprc, config.brcd));
-    StoreIfWanted(out.ink, PackWords(Pack(config.ink1, config.ink2), config.ink3));
-    StoreIfWanted(out.stp, PackWords(Pack(config.stp1, config.stp2), config.stp3));
+    Reg_StoreHwConfig(config, out);
     return DOV_ERR_OK;
 }
 
@@ -85,7 +93,7 @@ PublicCode Reg_GetHwConfigExV3(DOV_DEVICE& device, DOV_REG_HWCONFIG_EX* config) 
     *config = {};
     HardwareBlock hardware;
     DOV_TRY(Reg_Read(device, hardware));
-    *config = Describe(device, hardware);
+    *config = Reg_DescribeHardware(device, hardware);
     return DOV_ERR_OK;
 }
 

@@ -16,6 +16,10 @@ struct ReaderOutputs {
     uint8_t *stat, *err, *feed, *path, *pock, *bdg;
 };
 
+// The record as the newer generation fills it, and the eight values packed from one.
+DOV_REG_HWCONFIG_EX Reg_DescribeHardware(const DOV_DEVICE& device, const HardwareBlock& hardware);
+void Reg_StoreHwConfig(const DOV_REG_HWCONFIG_EX& config, const HwConfigOutputs& out);
+
 PublicCode Reg_GetHwConfigV3(DOV_DEVICE& device, const HwConfigOutputs& out);
 PublicCode Reg_GetHwConfigExV3(DOV_DEVICE& device, DOV_REG_HWCONFIG_EX* config);
 PublicCode Reg_GetReaderV3(DOV_DEVICE& device, const ReaderOutputs& out);

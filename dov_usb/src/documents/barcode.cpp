@@ -56,18 +56,11 @@ uint64_t BitmapRoom(const void* image, uint32_t imageSize) {
     return std::max<uint64_t>(pixels, imageSize) + kHeaderRoom;
 }
 
-} // namespace
+// What a decoder that reads nothing makes of the request.
+enum class NothingFound { Fails, Succeeds };
 
-PublicCode Doc_GetBarcodeV3(DOV_DEVICE& device, const void* image, uint32_t imageSize,
-                            uint32_t type, char* text, uint32_t* size) {
-    if (!device.config.hostImageProcessing)
-        return Img_DecodeBarcodeExt(device, image, imageSize, type, text, size);
-    DOV_TRY(CheckArguments(image, type, text, size));
-    return Di_DecodeBarcode(device, image, type, text, *size);
-}
-
-PublicCode Img_DecodeBarcodeExt(DOV_DEVICE&, const void* image, uint32_t imageSize, uint32_t type,
-                                char* text, uint32_t* size) {
+PublicCode DecodeRawBarcode(const void* image, uint32_t imageSize, uint32_t type, char* text,
+                            uint32_t* size, NothingFound nothing) {
     DOV_TRY(CheckArguments(image, type, text, size));
     std::fill_n(text, *size, '\0');
     if (!Ext_ImageLib())
@@ -87,11 +80,35 @@ PublicCode Img_DecodeBarcodeExt(DOV_DEVICE&, const void* image, uint32_t imageSi
     std::array<char, DOV_CODELINE_SIZE> found{};
     const int32_t length = Ext_DecodeBarcode(type, bitmap.bytes().data() + headers.pixelOffset,
                                              headers.width, headers.height, found);
+    if (length <= 0 && nothing == NothingFound::Succeeds) {
+        *size = 0;
+        return DOV_ST_OK;
+    }
     if (length <= 0 || static_cast<size_t>(length) > found.size())
         return DOV_ST_DI_BARCODE;
     DOV_TRY(GiveText({found.data(), static_cast<size_t>(length)}, text, *size));
     *size = static_cast<uint32_t>(length);
     return DOV_ST_OK;
+}
+
+} // namespace
+
+PublicCode Doc_GetBarcodeV3(DOV_DEVICE& device, const void* image, uint32_t imageSize,
+                            uint32_t type, char* text, uint32_t* size) {
+    if (!device.config.hostImageProcessing)
+        return Img_DecodeBarcodeExt(device, image, imageSize, type, text, size);
+    DOV_TRY(CheckArguments(image, type, text, size));
+    return Di_DecodeBarcode(device, image, type, text, *size);
+}
+
+PublicCode Img_DecodeBarcodeExt(DOV_DEVICE&, const void* image, uint32_t imageSize, uint32_t type,
+                                char* text, uint32_t* size) {
+    return DecodeRawBarcode(image, imageSize, type, text, size, NothingFound::Fails);
+}
+
+PublicCode Dev_GetBarcodeV2(DOV_DEVICE&, const void* image, uint32_t imageSize, uint32_t type,
+                            char* text, uint32_t* size) {
+    return DecodeRawBarcode(image, imageSize, type, text, size, NothingFound::Succeeds);
 }
 
 } // namespace dov::usb

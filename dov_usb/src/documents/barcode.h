@@ -12,4 +12,8 @@ PublicCode Doc_GetBarcodeV3(DOV_DEVICE& device, const void* image, uint32_t imag
 PublicCode Img_DecodeBarcodeExt(DOV_DEVICE& device, const void* image, uint32_t imageSize,
                                 uint32_t type, char* text, uint32_t* size);
 
+// The older generation's: a barcode that is not found leaves an empty text, and 0.
+PublicCode Dev_GetBarcodeV2(DOV_DEVICE& device, const void* image, uint32_t imageSize,
+                            uint32_t type, char* text, uint32_t* size);
+
 } // namespace dov::usb

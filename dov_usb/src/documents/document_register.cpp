@@ -10,10 +10,11 @@ constexpr uint8_t kLastForm = 7;
 
 } // namespace
 
-PublicCode Reg_GetDocumentV3(DOV_DEVICE& device, const DocumentOutputs& out) {
+PublicCode Reg_GetDocumentBy(DOV_DEVICE& device, const DocumentOutputs& out,
+                             DocumentExWorker worker) {
     DOV_TRY(RequirePointers(0, out.id));
     DOV_REG_DOCUMENT_EX document = {.version = 1, .id = *out.id};
-    DOV_TRY(Reg_GetDocumentExV3(device, &document));
+    DOV_TRY(worker(device, &document));
     *out.id = document.id;
     StoreIfWanted(out.stat, document.stat);
     StoreIfWanted(out.dbfd, document.dbfd);
@@ -27,12 +28,34 @@ PublicCode Reg_GetDocumentV3(DOV_DEVICE& device, const DocumentOutputs& out) {
     return DOV_ERR_OK;
 }
 
-PublicCode Reg_GetDocumentExV3(DOV_DEVICE& device, DOV_REG_DOCUMENT_EX* document) {
+PublicCode Reg_GetDocumentV3(DOV_DEVICE& device, const DocumentOutputs& out) {
+    return Reg_GetDocumentBy(device, out, Reg_GetDocumentExV3);
+}
+
+DOV_REG_DOCUMENT_EX Reg_DocumentRecord(uint32_t version, const DocumentBlock& block) {
+    return {.version = version,
+            .id = block.id,
+            .stat = Raw(block.state),
+            .dbfd = block.doubleFeed,
+            .clnst = Raw(block.codeline),
+            .inkst = block.inkjetState,
+            .stpst = block.stampState,
+            .dovst = Raw(block.images),
+            .pock = block.pocket,
+            .w = block.lines.get(),
+            .h = block.samples.get()};
+}
+
+PublicCode Reg_CheckDocumentRecord(const DOV_REG_DOCUMENT_EX* document) {
     if (!document || !IsOneOf(document->version, {1, sizeof(DOV_REG_DOCUMENT_EX)}))
         return BadArgument(1);
     if (document->id == 0)
         return BadArgument(0);
+    return DOV_ERR_OK;
+}
 
+PublicCode Reg_GetDocumentExV3(DOV_DEVICE& device, DOV_REG_DOCUMENT_EX* document) {
+    DOV_TRY(Reg_CheckDocumentRecord(document));
     DocumentBlock block;
     DOV_TRY(Reg_Read(device, block, document->id));
     if (device.config.hostImageProcessing || device.hostRecognition)
@@ -40,19 +63,9 @@ PublicCode Reg_GetDocumentExV3(DOV_DEVICE& device, DOV_REG_DOCUMENT_EX* document
     const uint8_t form = device.firmwareLevel >= 128 ? block.form() : 0;
     if (form > kLastForm)
         return DOV_ST_BAD_VALUE;
-    *document = {.version = document->version,
-                 .id = block.id,
-                 .stat = Raw(block.state),
-                 .dbfd = block.doubleFeed,
-                 .clnst = Raw(block.codeline),
-                 .inkst = block.inkjetState,
-                 .stpst = block.stampState,
-                 .dovst = Raw(block.images),
-                 .pock = block.pocket,
-                 .w = block.lines.get(),
-                 .h = block.samples.get(),
-                 .unit = block.unit(),
-                 .form = form};
+    *document = Reg_DocumentRecord(document->version, block);
+    document->unit = block.unit();
+    document->form = form;
     return DOV_ERR_OK;
 }
 

@@ -2,6 +2,7 @@
 #include "documents/badge.h"
 #include "documents/barcode.h"
 #include "documents/codeline.h"
+#include "documents/documents_v2.h"
 #include "documents/receive_image.h"
 #include "documents/single_document.h"
 #include "exports/frame.h"
@@ -10,7 +11,7 @@ using namespace dov::usb;
 
 DOV_RESULT DOV_CALL DOV_SingleDocHandle(DOV_HANDLE, uint8_t* id) {
     return Export(__func__, [&] {
-        const PublicCode result = ByGeneration(Doc_SingleDocHandleV3, NotBuiltYet, id);
+        const PublicCode result = ByGeneration(Doc_SingleDocHandleV3, Doc_SingleDocHandleV2, id);
         TraceArguments("new id:%d\n", Shown(id));
         return result;
     });
@@ -34,14 +35,14 @@ DOV_RESULT DOV_CALL DOV_DocWaitFeed(uint8_t id) {
 DOV_RESULT DOV_CALL DOV_SortDocument(DOV_HANDLE, uint8_t id) {
     return Export(__func__, [&] {
         TraceArguments("id:%d\n", id);
-        return ByGeneration(Doc_SortDocumentV3, NotBuiltYet, id);
+        return ByGeneration(Doc_SortDocumentV3, Doc_SortDocumentV2, id);
     });
 }
 
 DOV_RESULT DOV_CALL DOV_DocFree(DOV_HANDLE, uint8_t id) {
     return Export(__func__, [&] {
         TraceArguments("id:%d\n", id);
-        return ByGeneration(Doc_DocFreeV3, NotBuiltYet, id);
+        return ByGeneration(Doc_DocFreeV3, Doc_DocFreeV2, id);
     });
 }
 
@@ -54,7 +55,8 @@ DOV_RESULT DOV_CALL DOV_DocFreeEx(DOV_HANDLE, uint8_t id, uint32_t option) {
 
 DOV_RESULT DOV_CALL DOV_ReceiveCodeline(DOV_HANDLE, uint8_t id, char* text, uint32_t* size) {
     return Export(__func__, [&] {
-        const PublicCode result = ByGeneration(Doc_ReceiveCodelineV3, NotBuiltYet, id, text, size);
+        const PublicCode result =
+            ByGeneration(Doc_ReceiveCodelineV3, Doc_ReceiveCodelineV2, id, text, size);
         const bool delivered = !Failed(result) || result == DOV_ERR_CODELINE_REJECTS ||
                                result == DOV_ERR_CODELINE_EMPTY;
         TraceArguments("id:%d codeline: %s\n", id, ShownIf(delivered && Shown(size) != 0, text));
@@ -74,7 +76,7 @@ DOV_RESULT DOV_CALL DOV_ReceiveImage(DOV_HANDLE, uint8_t selector, uint8_t id, v
     return Export(__func__, [&] {
         TraceArguments("typ:%#x id:%d buf:%#x siz:%d\n", selector, id, ShownAddress(buffer),
                        size ? static_cast<int>(*size) : -1);
-        return ByGeneration(Doc_ReceiveImageV3, NotBuiltYet, selector, id, buffer, size);
+        return ByGeneration(Doc_ReceiveImageV3, Doc_ReceiveImageV2, selector, id, buffer, size);
     });
 }
 
@@ -91,7 +93,8 @@ DOV_RESULT DOV_CALL DOV_ConvertImage(DOV_HANDLE, const void* image, uint8_t form
 DOV_RESULT DOV_CALL DOV_GetBarcode(DOV_HANDLE, const void* image, uint32_t image_size,
                                    uint32_t type, char* text, uint32_t* size, uint32_t) {
     return Export(__func__, [&] {
-        return ByGeneration(Doc_GetBarcodeV3, NotBuiltYet, image, image_size, type, text, size);
+        return ByGeneration(Doc_GetBarcodeV3, Dev_GetBarcodeV2, image, image_size, type, text,
+                            size);
     });
 }
 

@@ -71,11 +71,6 @@ PublicCode OnNewerOnly(Worker worker, const Arguments&... arguments) {
     return ByGeneration(worker, refuse, arguments...);
 }
 
-// Stands in for a worker.
-inline constexpr auto NotBuiltYet = [](const auto&...) -> PublicCode {
-    return DOV_ERR_NOT_SUPPORTED;
-};
-
 // For argument lines: what a pointer refers to, or zeros, or an empty text, when it is null.
 template <class T>
 const T& Shown(const T* pointer) {

@@ -1,5 +1,6 @@
 // The general, feeder and scan-unit settings.
 #include "device/general_registers.h"
+#include "device/registers_v2.h"
 #include "exports/frame.h"
 
 using namespace dov::usb;
@@ -27,14 +28,14 @@ DOV_RESULT DOV_CALL DOV_SetRegister_General(DOV_HANDLE, uint8_t en, uint8_t wmod
     return Export(__func__, [&] {
         const DOV_REG_GENERAL general = {en, wmod, dbfd, self, bdg, spkr};
         Trace(general);
-        return ByGeneration(Reg_SetGeneralV3, NotBuiltYet, general);
+        return ByGeneration(Reg_SetGeneralV3, Reg_SetGeneralV2, general);
     });
 }
 
 DOV_RESULT DOV_CALL DOV_GetRegister_General(DOV_HANDLE, uint8_t* en, uint8_t* wmod, uint8_t* dbfd,
                                             uint8_t* self, uint8_t* bdg, uint8_t* spkr) {
     return Export(__func__, [&] {
-        const PublicCode result = ByGeneration(Reg_GetGeneralV3, NotBuiltYet,
+        const PublicCode result = ByGeneration(Reg_GetGeneralV3, Reg_GetGeneralV2,
                                                GeneralOutputs{en, wmod, dbfd, self, bdg, spkr});
         Trace(DOV_REG_GENERAL{Shown(en), Shown(wmod), Shown(dbfd), Shown(self), Shown(bdg),
                               Shown(spkr)});
@@ -58,11 +59,13 @@ DOV_RESULT DOV_CALL DOV_GetRegister_GeneralEx(DOV_HANDLE, DOV_REG_GENERAL_EX* ge
 }
 
 DOV_RESULT DOV_CALL DOV_Set_2Thickness(DOV_HANDLE, uint8_t value) {
-    return Export(__func__, [&] { return ByGeneration(Reg_Set2ThicknessV3, NotBuiltYet, value); });
+    return Export(__func__,
+                  [&] { return ByGeneration(Reg_Set2ThicknessV3, Reg_Set2ThicknessV2, value); });
 }
 
 DOV_RESULT DOV_CALL DOV_Get_2Thickness(DOV_HANDLE, uint8_t* value) {
-    return Export(__func__, [&] { return ByGeneration(Reg_Get2ThicknessV3, NotBuiltYet, value); });
+    return Export(__func__,
+                  [&] { return ByGeneration(Reg_Get2ThicknessV3, Reg_Get2ThicknessV2, value); });
 }
 
 DOV_RESULT DOV_CALL DOV_SetRegister_Feeder(DOV_HANDLE, const DOV_REG_FEEDER* feeder) {

@@ -2,6 +2,8 @@
 #include "exports/frame.h"
 #include "runs/automatic_run.h"
 #include "runs/chained_run.h"
+#include "runs/older_run.h"
+#include "runs/single_acquisition_v2.h"
 
 using namespace dov::usb;
 
@@ -13,7 +15,7 @@ DOV_RESULT DOV_CALL DOV_SingleDocAcq(DOV_HANDLE, uint8_t format, const char* fro
                                      const char* rear_file, const char* codeline_file,
                                      char* codeline, uint32_t* size) {
     return Export(__func__, [&] {
-        return ByGeneration(Doc_SingleDocAcqV3, NotBuiltYet, format, front_file, rear_file,
+        return ByGeneration(Doc_SingleDocAcqV3, Dev_AcquireSingleV2, format, front_file, rear_file,
                             codeline_file, codeline, size);
     });
 }
@@ -21,8 +23,8 @@ DOV_RESULT DOV_CALL DOV_SingleDocAcq(DOV_HANDLE, uint8_t format, const char* fro
 DOV_RESULT DOV_CALL DOV_AutoDocHandle(DOV_HANDLE, uint32_t count, uint32_t options, uint8_t format,
                                       const char* prefix, uint32_t first, uint32_t* handled) {
     return Export(__func__, [&] {
-        return ByGeneration(Doc_AutoDocHandleV3, NotBuiltYet, count, options, format, prefix, first,
-                            handled);
+        return ByGeneration(Doc_AutoDocHandleV3, Doc_AutoDocHandleV2, count, options, format,
+                            prefix, first, handled);
     });
 }
 

@@ -2,6 +2,7 @@
 #include "base/text.h"
 #include "device/decode_register.h"
 #include "device/image_register.h"
+#include "device/registers_v2.h"
 #include "exports/frame.h"
 
 using namespace dov::usb;
@@ -44,7 +45,7 @@ DOV_RESULT DOV_CALL DOV_SetRegister_Image(DOV_HANDLE, uint8_t mod, uint8_t res, 
     return Export(__func__, [&] {
         const DOV_REG_IMAGE image = {mod, res, gry, clr, crop, cmp, qlty, brgt, cntr};
         Trace(image, Shown(windows));
-        return ByGeneration(Reg_SetImageV3, NotBuiltYet, image, windows);
+        return ByGeneration(Reg_SetImageV3, Reg_SetImageV2, image, windows);
     });
 }
 
@@ -53,7 +54,7 @@ DOV_RESULT DOV_CALL DOV_GetRegister_Image(DOV_HANDLE, uint8_t* mod, uint8_t* res
                                           uint8_t* brgt, uint8_t* cntr, DOV_REG_WINDOWS* windows) {
     return Export(__func__, [&] {
         const ImageOutputs out = {mod, res, gry, clr, crop, cmp, qlty, brgt, cntr};
-        const PublicCode result = ByGeneration(Reg_GetImageV3, NotBuiltYet, out, windows);
+        const PublicCode result = ByGeneration(Reg_GetImageV3, Reg_GetImageV2, out, windows);
         Trace(Values(out), Shown(windows));
         return result;
     });
@@ -87,14 +88,15 @@ DOV_RESULT DOV_CALL DOV_SetRegister_Decode(DOV_HANDLE, uint8_t mod, uint8_t micr
                                            uint8_t brcd) {
     return Export(__func__, [&] {
         TraceDecode(mod, micr, ocr, brcd);
-        return ByGeneration(Reg_SetDecodeV3, NotBuiltYet, mod, micr, ocr, brcd);
+        return ByGeneration(Reg_SetDecodeV3, Reg_SetDecodeV2, mod, micr, ocr, brcd);
     });
 }
 
 DOV_RESULT DOV_CALL DOV_GetRegister_Decode(DOV_HANDLE, uint8_t* mod, uint8_t* micr, uint8_t* ocr,
                                            uint8_t* brcd) {
     return Export(__func__, [&] {
-        const PublicCode result = ByGeneration(Reg_GetDecodeV3, NotBuiltYet, mod, micr, ocr, brcd);
+        const PublicCode result =
+            ByGeneration(Reg_GetDecodeV3, Reg_GetDecodeV2, mod, micr, ocr, brcd);
         TraceDecode(Shown(mod), Shown(micr), Shown(ocr), Shown(brcd));
         return result;
     });
@@ -103,13 +105,13 @@ DOV_RESULT DOV_CALL DOV_GetRegister_Decode(DOV_HANDLE, uint8_t* mod, uint8_t* mi
 DOV_RESULT DOV_CALL DOV_SetRegister_DecodeEx(DOV_HANDLE, const DOV_REG_DECODE_EX* decode) {
     return Export(__func__, [&] {
         Trace(Shown(decode));
-        return ByGeneration(Reg_SetDecodeExV3, NotBuiltYet, decode);
+        return ByGeneration(Reg_SetDecodeExV3, Reg_SetDecodeExV2, decode);
     });
 }
 
 DOV_RESULT DOV_CALL DOV_GetRegister_DecodeEx(DOV_HANDLE, DOV_REG_DECODE_EX* decode) {
     return Export(__func__, [&] {
-        const PublicCode result = ByGeneration(Reg_GetDecodeExV3, NotBuiltYet, decode);
+        const PublicCode result = ByGeneration(Reg_GetDecodeExV3, Reg_GetDecodeExV2, decode);
         Trace(Shown(decode));
         return result;
     });

@@ -5,6 +5,7 @@
 #include "device/text_channel.h"
 #include "exports/frame.h"
 #include "lifecycle/reset.h"
+#include "runs/reset_v2.h"
 
 using namespace dov::usb;
 
@@ -50,7 +51,7 @@ DOV_RESULT DOV_CALL DOV_Close_Device(DOV_HANDLE) {
 
 DOV_RESULT DOV_CALL DOV_Reset(DOV_HANDLE, uint8_t type) {
     return Export(__func__, [&] {
-        const PublicCode result = ByGeneration(Dev_ResetV3, NotBuiltYet, type);
+        const PublicCode result = ByGeneration(Dev_ResetV3, Doc_ResetV2, type);
         TraceArguments("typ:%#x\n", type);
         return result;
     });

@@ -1,5 +1,6 @@
 // Pockets, and the text tables that sort into them.
 #include "device/pocket_registers.h"
+#include "device/registers_v2.h"
 #include "device/text_table.h"
 #include "exports/frame.h"
 
@@ -22,13 +23,13 @@ void TraceMasks(uint32_t pock1_30, uint32_t pock31_60) {
 DOV_RESULT DOV_CALL DOV_SetRegister_Pocket(DOV_HANDLE, uint8_t pock) {
     return Export(__func__, [&] {
         TraceArguments("pock:%d\n", pock);
-        return ByGeneration(Reg_SetPocketV3, NotBuiltYet, pock);
+        return OnEitherGeneration(Reg_SetPocketV3, pock);
     });
 }
 
 DOV_RESULT DOV_CALL DOV_GetRegister_Pocket(DOV_HANDLE, uint8_t* pock) {
     return Export(__func__, [&] {
-        const PublicCode result = ByGeneration(Reg_GetPocketV3, NotBuiltYet, pock);
+        const PublicCode result = OnEitherGeneration(Reg_GetPocketV3, pock);
         TraceArguments("pock:%d\n", Shown(pock));
         return result;
     });
@@ -37,13 +38,13 @@ DOV_RESULT DOV_CALL DOV_GetRegister_Pocket(DOV_HANDLE, uint8_t* pock) {
 DOV_RESULT DOV_CALL DOV_SetRegister_DocPocket(DOV_HANDLE, uint8_t pock, uint8_t id) {
     return Export(__func__, [&] {
         TraceArguments("pock:%d id:%d\n", pock, id);
-        return ByGeneration(Reg_SetDocPocketV3, NotBuiltYet, pock, id);
+        return OnEitherGeneration(Reg_SetDocPocketV3, pock, id);
     });
 }
 
 DOV_RESULT DOV_CALL DOV_GetRegister_DocPocket(DOV_HANDLE, uint8_t* pock, uint8_t id) {
     return Export(__func__, [&] {
-        const PublicCode result = ByGeneration(Reg_GetDocPocketV3, NotBuiltYet, pock, id);
+        const PublicCode result = OnEitherGeneration(Reg_GetDocPocketV3, pock, id);
         TraceArguments("pock:%d id:%d\n", Shown(pock), id);
         return result;
     });
@@ -51,7 +52,7 @@ DOV_RESULT DOV_CALL DOV_GetRegister_DocPocket(DOV_HANDLE, uint8_t* pock, uint8_t
 
 DOV_RESULT DOV_CALL DOV_SetSdhMode(DOV_HANDLE, uint32_t mode) {
     return Export(__func__, [&] {
-        const PublicCode result = ByGeneration(Reg_SetSdhModeV3, NotBuiltYet, mode);
+        const PublicCode result = ByGeneration(Reg_SetSdhModeV3, Reg_SetSdhModeV2, mode);
         TraceArguments("mode:%#x\n", mode);
         return result;
     });
@@ -61,7 +62,7 @@ DOV_RESULT DOV_CALL DOV_SetSdhModeEx(DOV_HANDLE, uint32_t pock1_30, uint32_t poc
                                      uint32_t) {
     return Export(__func__, [&] {
         const PublicCode result =
-            ByGeneration(Reg_SetSdhModeExV3, NotBuiltYet, pock1_30, pock31_60);
+            ByGeneration(Reg_SetSdhModeExV3, Reg_SetSdhPocketsV2, pock1_30, pock31_60);
         TraceMasks(pock1_30, pock31_60);
         return result;
     });
@@ -71,7 +72,7 @@ DOV_RESULT DOV_CALL DOV_GetSdhModeEx(DOV_HANDLE, uint32_t* pock1_30, uint32_t* p
                                      uint32_t*) {
     return Export(__func__, [&] {
         const PublicCode result =
-            ByGeneration(Reg_GetSdhModeExV3, NotBuiltYet, pock1_30, pock31_60);
+            ByGeneration(Reg_GetSdhModeExV3, Reg_GetSdhModeExV2, pock1_30, pock31_60);
         TraceMasks(Shown(pock1_30), Shown(pock31_60));
         return result;
     });
@@ -79,7 +80,7 @@ DOV_RESULT DOV_CALL DOV_GetSdhModeEx(DOV_HANDLE, uint32_t* pock1_30, uint32_t* p
 
 DOV_RESULT DOV_CALL DOV_GetRegister_Sorter(DOV_HANDLE, DOV_REG_SORTER* sorter) {
     return Export(__func__, [&] {
-        const PublicCode result = ByGeneration(Reg_GetSorterV3, NotBuiltYet, sorter);
+        const PublicCode result = ByGeneration(Reg_GetSorterV3, Reg_GetSorterV2, sorter);
         Trace(Shown(sorter));
         return result;
     });

@@ -1,4 +1,5 @@
 // What the reader is fitted with, and its state.
+#include "device/registers_v2.h"
 #include "device/status_registers.h"
 #include "documents/document_register.h"
 #include "exports/frame.h"
@@ -36,7 +37,7 @@ DOV_RESULT DOV_CALL DOV_GetRegister_HWConfig(DOV_HANDLE, uint32_t* fw, uint32_t*
                                              uint16_t* cpbc, uint32_t* ink, uint32_t* stp) {
     return Export(__func__, [&] {
         const PublicCode result =
-            ByGeneration(Reg_GetHwConfigV3, NotBuiltYet,
+            ByGeneration(Reg_GetHwConfigV3, Reg_GetHwConfigV2,
                          HwConfigOutputs{fw, exfw, dov, micr, ocr, cpbc, ink, stp});
         TraceArguments("fw:%#x exfw:%#x dov:%d micr:%d ocr:%d cpbc:%d ink:%d stp:%d\n", Shown(fw),
                        Shown(exfw), Shown(dov), Shown(micr), Shown(ocr), Shown(cpbc), Shown(ink),
@@ -47,7 +48,7 @@ DOV_RESULT DOV_CALL DOV_GetRegister_HWConfig(DOV_HANDLE, uint32_t* fw, uint32_t*
 
 DOV_RESULT DOV_CALL DOV_GetRegister_HWConfigEx(DOV_HANDLE, DOV_REG_HWCONFIG_EX* config) {
     return Export(__func__, [&] {
-        const PublicCode result = ByGeneration(Reg_GetHwConfigExV3, NotBuiltYet, config);
+        const PublicCode result = ByGeneration(Reg_GetHwConfigExV3, Reg_GetHwConfigExV2, config);
         Trace(Shown(config));
         return result;
     });
@@ -56,7 +57,7 @@ DOV_RESULT DOV_CALL DOV_GetRegister_HWConfigEx(DOV_HANDLE, DOV_REG_HWCONFIG_EX* 
 DOV_RESULT DOV_CALL DOV_GetRegister_Reader(DOV_HANDLE, uint8_t* stat, uint8_t* err, uint8_t* feed,
                                            uint8_t* path, uint8_t* pock, uint8_t* bdg) {
     return Export(__func__, [&] {
-        const PublicCode result = ByGeneration(Reg_GetReaderV3, NotBuiltYet,
+        const PublicCode result = ByGeneration(Reg_GetReaderV3, Reg_GetReaderRetryV2,
                                                ReaderOutputs{stat, err, feed, path, pock, bdg});
         TraceArguments("stat:%d err:%d feed:%d path:%#x pock:%d bdg:%d\n", ShownField(stat),
                        ShownField(err), ShownField(feed), ShownField(path), ShownField(pock),
@@ -71,7 +72,7 @@ DOV_RESULT DOV_CALL DOV_GetRegister_Document(DOV_HANDLE, uint8_t* id, uint8_t* s
                                              uint8_t* pock) {
     return Export(__func__, [&] {
         const PublicCode result =
-            ByGeneration(Reg_GetDocumentV3, NotBuiltYet,
+            ByGeneration(Reg_GetDocumentV3, Reg_GetDocumentV2,
                          DocumentOutputs{id, stat, dbfd, clnst, inkst, stpst, dovst, w, h, pock});
         TraceArguments(
             "id:%d stat:%d dbfd:%d clnst:%d inkst:%d stpst:%d dovst:%d w:%d h:%d pock:%d\n",
@@ -83,7 +84,7 @@ DOV_RESULT DOV_CALL DOV_GetRegister_Document(DOV_HANDLE, uint8_t* id, uint8_t* s
 
 DOV_RESULT DOV_CALL DOV_GetRegister_DocumentEx(DOV_HANDLE, DOV_REG_DOCUMENT_EX* document) {
     return Export(__func__, [&] {
-        const PublicCode result = ByGeneration(Reg_GetDocumentExV3, NotBuiltYet, document);
+        const PublicCode result = ByGeneration(Reg_GetDocumentExV3, Reg_GetDocumentExV2, document);
         Trace(Shown(document));
         return result;
     });

@@ -17,6 +17,7 @@ std::mutex& SessionLock() {
 // callback may close the reader from inside one of them.
 void CutOff(const std::shared_ptr<DOV_DEVICE>& device) {
     device->link.close();
+    device->hostJobs.close();
     Documents().abandon();
     static_cast<void>(PollUntil({.every = 5ms, .limit = 5s, .onTimeout = DOV_ST_BUSY},
                                 [&] { return DoneIf(device.use_count() == 1); }));
@@ -29,6 +30,11 @@ void Dev_Disconnect(const std::shared_ptr<DOV_DEVICE>& device) {
     Dev_StopServices(*device);
     if (!device->isNewer())
         Pause(100ms);
+}
+
+Guarded<RememberedReader>& LastOpened() {
+    static Immortal<Guarded<RememberedReader>> remembered;
+    return *remembered;
 }
 
 } // namespace
@@ -44,6 +50,8 @@ PublicCode Dev_Open(std::string_view wanted, std::string_view settingsPath, Open
             return result;
         }
         opened = {device->productName(), device->link.identity().vendor};
+        LastOpened().set(
+            {device->productName() + '/' + device->serialNumber, std::string(settingsPath)});
     } catch (...) {
         Dev_Disconnect(device);
         throw;
@@ -71,6 +79,10 @@ PublicCode Usb_DetectDevice(uint32_t index, DOV_DETECT_INFO* info) {
     CopyText(device->productName(), info->m, sizeof info->m);
     CopyText(device->serialNumber, info->sn, sizeof info->sn);
     return DOV_ERR_OK;
+}
+
+RememberedReader Dev_LastOpened() {
+    return LastOpened().get();
 }
 
 void Dev_Abandon() {

@@ -25,4 +25,12 @@ PublicCode Usb_DetectDevice(uint32_t index, DOV_DETECT_INFO* info);
 // What of a close can be done under the loader's lock.
 void Dev_Abandon();
 
+// How the reader last opened was asked for: its product name and serial number as "MODEL/SERIAL",
+// and the settings path. Empty before the first open.
+struct RememberedReader {
+    std::string wanted;
+    std::string settingsPath;
+};
+RememberedReader Dev_LastOpened();
+
 } // namespace dov::usb

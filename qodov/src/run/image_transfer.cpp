@@ -90,10 +90,13 @@ void TransferImages(const RunSettings& run, CDovDoc& doc) {
     if (mode != QD_IM__FRONT)
         ReceiveImages(run, doc, QD_IS__REAR);
 
-    // The way to a sorter's pocket is long, and the reader needs its image memory sooner.
-    if (run.pockets() > kMostPocketsWithoutSorter && !doc.images.empty())
-        CheckDocument(DOV_DocFreeEx(kAnyDevice, doc.deviceId, DOV_FREE_EARLY), doc,
-                      QD_ERR__MACHINE_FAILURE__IMAGE_CLEAR_ERROR);
+    // The way to a sorter's pocket is long, and the reader needs its image memory sooner. Firmware
+    // below level 123 cannot drop the images early, and keeps them until the document is freed.
+    if (run.pockets() > kMostPocketsWithoutSorter && !doc.images.empty()) {
+        const int32_t status = DOV_DocFreeEx(kAnyDevice, doc.deviceId, DOV_FREE_EARLY);
+        if (status != DOV_ERR_NOT_SUPPORTED)
+            CheckDocument(status, doc, QD_ERR__MACHINE_FAILURE__IMAGE_CLEAR_ERROR);
+    }
 }
 
 } // namespace dov::qo

@@ -34,10 +34,11 @@ using Bytes = std::vector<uint8_t>;
 /// | DOV6205AF | 2             | 2       | colour               | recognition module      |
 /// | DOV5205AF | 6             | 1       | colour               | the host reads a strip  |
 /// | DOV8210   | 16            | 1       | A4, colour, infrared | the host reads the page |
-/// | DOV7200   | older generation, 3 pockets                                             |||
+/// | DOV7200   | older generation, 3 pockets, colour, recognition module                 |||
+/// | DOV7210   | older generation, 12 pockets (sorter), colour, recognition module       |||
 ///
 /// Any other name is a DOV7206 that calls itself so. All have a magnetic head, and all but the
-/// DOV8210 a printer; the DOV7206, DOV7211 and DOV7200 also have a badge reader.
+/// DOV8210 a printer; the DOV7206, DOV7211, DOV7200 and DOV7210 also have a badge reader.
 struct Config {
     std::string model = "DOV7206";
     int firmwareLevel = 134; ///< newer generation only
@@ -54,7 +55,14 @@ struct Config {
     std::optional<std::string> manufacturer{}; ///< the USB manufacturer string
     std::optional<std::string>
         userConfig{}; ///< the text channel's configuration; by default built on the serial number
+    // The recognition module's loader, where the hardware has a module.
+    std::string moduleVersion = "12.50"; ///< as its version query answers
+    uint8_t moduleStatus = 0;
+    uint8_t moduleType = 1; ///< 1: sectors of 64 KiB, numbered from 3; else of 16 KiB, from 0
 };
+
+/// Where the firmware loader stands: service mode also serves the older text channel.
+enum class LoaderMode { Normal, Service, Download };
 
 /// One command as the reader received it.
 struct Exchange {
@@ -107,6 +115,9 @@ public:
     std::vector<Pocketed> pocketed() const;
     int documentsHeld() const; ///< ids that the host has not freed yet
 
+    /// While on, every document's codeline is still being read, also one fed before.
+    void holdCodelines(bool hold) const;
+
     // Badge reader. An empty text is a track that the card lacks.
     void swipeBadge(const std::array<std::string, 3>& tracks, bool readable = true) const;
 
@@ -127,6 +138,15 @@ public:
     std::vector<int> beeps() const;               ///< their frequencies
     Bytes magneticSamples(int sheetNumber) const; ///< the signal that it records for that sample
     void setDebugData(Bytes data) const;
+
+    // Firmware. Each memory starts with a factory image that holds no 0xFF run to speak of.
+    Bytes flash(uint8_t fileKind) const; ///< what downloads of that kind write, 4 MiB
+    LoaderMode loaderMode() const;
+    int firmwareRestarts() const; ///< downloads that the host has ended
+    Bytes moduleMemory() const;   ///< the recognition module's, written through its text dialogue
+    std::vector<std::string> moduleCommands() const;
+    bool moduleImageComplete() const; ///< its memory holds the completion marker
+    int moduleRestarts() const;
 
     // The link.
     std::vector<Exchange> exchanges() const;

@@ -63,6 +63,10 @@ int Reader::documentsHeld() const {
     return static_cast<int>(Locked(device_)->machine.path.documents().size());
 }
 
+void Reader::holdCodelines(bool hold) const {
+    Locked(device_)->machine.path.HoldCodelines(hold);
+}
+
 void Reader::swipeBadge(const std::array<std::string, 3>& tracks, bool readable) const {
     const Locked reader(device_);
     reader->machine.badge.Swipe(tracks, readable, reader->machine.hardware.older());
@@ -111,6 +115,34 @@ Bytes Reader::magneticSamples(int sheetNumber) const {
 
 void Reader::setDebugData(Bytes data) const {
     Locked(device_)->machine.debugData.swap(data);
+}
+
+Bytes Reader::flash(uint8_t fileKind) const {
+    return Locked(device_)->machine.loader.memory(fileKind);
+}
+
+LoaderMode Reader::loaderMode() const {
+    return Locked(device_)->machine.loader.mode();
+}
+
+int Reader::firmwareRestarts() const {
+    return Locked(device_)->machine.loader.restarts();
+}
+
+Bytes Reader::moduleMemory() const {
+    return Locked(device_)->machine.module.memory();
+}
+
+std::vector<std::string> Reader::moduleCommands() const {
+    return Locked(device_)->machine.module.commands();
+}
+
+bool Reader::moduleImageComplete() const {
+    return Locked(device_)->machine.module.imageComplete();
+}
+
+int Reader::moduleRestarts() const {
+    return Locked(device_)->machine.module.restarts();
 }
 
 std::vector<Exchange> Reader::exchanges() const {

@@ -19,6 +19,9 @@ constexpr char kSegmentEnd = 0x17;
 // A host that never asks for the strip, or never answers, must not hold up the magnetic codeline.
 constexpr auto kWaitForStripRequest = 2s;
 constexpr auto kWaitForHostReading = 4s;
+// An older reader gives up sooner: its host waits only 3 s for the codeline after the read.
+constexpr auto kOlderWaitForStripRequest = 1s;
+constexpr auto kOlderWaitForHostReading = 1500ms;
 
 bool WantsOptical(const Job& job) {
     return (job.opticalFonts & (kFontBits | kMixedE13b)) != 0;
@@ -63,14 +66,18 @@ std::string CodelineOf(const Hardware& hardware, const Document& document) {
     return magnetic.empty() ? optical : magnetic;
 }
 
+} // namespace
+
 bool WaitsForHost(const Hardware& hardware, const Document& document) {
     if (!OffersStrip(hardware, document.job) || document.hostReading)
         return false;
-    return Clock::now() < (document.stripAskedAt ? *document.stripAskedAt + kWaitForHostReading
-                                                 : document.readAt + kWaitForStripRequest);
+    const bool older = hardware.older();
+    if (document.stripAskedAt)
+        return Clock::now() <
+               *document.stripAskedAt + (older ? kOlderWaitForHostReading : kWaitForHostReading);
+    return Clock::now() <
+           document.readAt + (older ? kOlderWaitForStripRequest : kWaitForStripRequest);
 }
-
-} // namespace
 
 bool OffersStrip(const Hardware& hardware, const Job& job) {
     return hardware.recognition() == Recognition::Host && WantsOptical(job);
@@ -80,7 +87,7 @@ CodelineState CodelineStateOf(const Hardware& hardware, const Document& document
     if (document.stage == Stage::NoPaper ||
         (document.job.magneticFonts == 0 && !WantsOptical(document.job)))
         return CodelineState::NotWanted;
-    if (!document.read() || WaitsForHost(hardware, document))
+    if (!document.read() || document.codelineHeld || WaitsForHost(hardware, document))
         return CodelineState::Pending;
     const std::string codeline = CodelineOf(hardware, document);
     if (codeline == "-")

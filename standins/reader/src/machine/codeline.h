@@ -10,6 +10,9 @@ enum class CodelineState : uint8_t { NotWanted = 0, Pending = 1, Good = 3, Rejec
 // The host is to read this document's optical codeline from the strip.
 bool OffersStrip(const Hardware& hardware, const Job& job);
 
+// The reader still waits for the host's reading of this document's strip.
+bool WaitsForHost(const Hardware& hardware, const Document& document);
+
 CodelineState CodelineStateOf(const Hardware& hardware, const Document& document);
 
 // What the magnetic head picks up from a codeline, font letter first.

@@ -47,6 +47,13 @@ public:
         });
     }
 
+    // The route that a later one is about to replace, so that it can pass commands on; null when
+    // there is none.
+    Request Find(Cmd cmd, uint8_t arg) const {
+        const auto route = routes_.find({cmd, arg});
+        return route == routes_.end() ? Request{} : route->second;
+    }
+
     Bytes Serve(const Command& command) const {
         const auto route = routes_.find({static_cast<Cmd>(command.cmd), command.arg});
         if (route == routes_.end())

@@ -34,6 +34,7 @@ struct Document {
     bool doubleFeed = false;
     bool scanned = false;
     bool imagesFreed = false;
+    bool codelineHeld = false; // by the test, which keeps its state at "being read"
     uint8_t errorId = 0;
     std::optional<std::string> endorsement; // its own, in place of the standing text
     std::string printed;

@@ -54,6 +54,7 @@ constexpr Model kModels[] = {
     {"DOV5205AF", 3, 133, 1, ScannerUnit::Colour, Recognition::Host, true, false},
     {"DOV8210", 3, 196, 1, ScannerUnit::Infrared, Recognition::Host, false, false},
     {"DOV7200", 2, 128, 3, ScannerUnit::Colour, Recognition::Module, true, true},
+    {"DOV7210", 2, 130, 12, ScannerUnit::Colour, Recognition::Module, true, true},
 };
 
 const Model& ModelNamed(std::string_view name) {

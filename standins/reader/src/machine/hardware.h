@@ -33,6 +33,8 @@ public:
     int sensorElements() const;
     int secondTableSize() const;
     int shadingMode() const;
+    // Dots between the sheet's bottom edge and the end of the sensor.
+    int deckGap() const { return older_ ? 6 : 16; }
 
 private:
     Bytes bytes_;

@@ -51,31 +51,37 @@ void CheckReadable(const Hardware& hardware, const Document& document, const Ima
         throw Breach{"the image was not prepared"};
 }
 
-// A page is sensed at its first read and dropped after its last byte, so the reader never keeps
-// more than the images that are on their way to the host.
 Bytes ReadPage(Machine& machine, const ImagePage& page, const Command& command) {
     Document& document = machine.path.Named(command);
     if (!IsScanned(machine.hardware, document.job, page))
         return {};
     CheckReadable(machine.hardware, document, page);
-    Document::Transfer& transfer = document.transfers[page.number];
-    if (transfer.position == 0) {
+    return ServePiece(document, page.number, command.size, [&] {
         const Scan scan(machine.hardware, document.job, document.sheet);
-        transfer.data = scan.Sense(page, document.printed);
-    }
-    const size_t count = std::min<size_t>(command.size, transfer.data.size() - transfer.position);
+        return scan.Sense(page, document.printed);
+    });
+}
+
+} // namespace
+
+// A page is sensed at its first read and dropped after its last byte, so the reader never keeps
+// more than the images that are on their way to the host.
+Bytes ServePiece(Document& document, uint8_t page, size_t size,
+                 const std::function<Bytes()>& sense) {
+    Document::Transfer& transfer = document.transfers[page];
+    if (transfer.position == 0)
+        transfer.data = sense();
+    const size_t count = std::min(size, transfer.data.size() - transfer.position);
     if (count == transfer.data.size())
-        return std::move(document.transfers.extract(page.number).mapped().data);
+        return std::move(document.transfers.extract(page).mapped().data);
 
     const uint8_t* first = transfer.data.data() + transfer.position;
     Bytes piece(first, first + count);
     transfer.position += count;
     if (transfer.position == transfer.data.size())
-        document.transfers.erase(page.number);
+        document.transfers.erase(page);
     return piece;
 }
-
-} // namespace
 
 void AddImageRoutes(Machine& machine) {
     Routes& routes = machine.routes;

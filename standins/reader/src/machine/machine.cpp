@@ -41,17 +41,25 @@ void AddResetRoutes(Machine& machine) {
 Machine::Machine(const Config& config)
     : hardware(config), settings(hardware, routes), text(config, hardware, routes),
       downloads(hardware, routes), path(config, hardware, settings, routes), badge(routes),
-      debugData(ToBytes(config.model + " simulated reader")) {
+      debugData(ToBytes(config.model + " simulated reader")), loader(hardware), module(config) {
     AddIdentityRoutes(*this);
     AddResetRoutes(*this);
     AddStatusRoutes(*this);
     AddSerialRoutes(*this);
     AddCodelineRoutes(hardware, path, routes);
     AddImageRoutes(*this);
+    if (hardware.older()) {
+        AddOlderImageRoutes(*this);
+        AddOlderStripRoutes(*this);
+    }
+    // These pass on what is not theirs, so they come after the routes that they replace.
+    loader.AddRoutes(routes);
+    module.AddRoutes(routes, loader);
 }
 
 Bytes Machine::Serve(const Command& command) {
     path.Advance();
+    loader.Observe(command);
     return routes.Serve(command);
 }
 
@@ -59,6 +67,7 @@ void Machine::PowerOn() {
     path.ForgetDocuments();
     settings.PowerOn();
     badge.Clear();
+    loader.PowerOn();
     serial.Reset();
 }
 

@@ -6,7 +6,9 @@
 
 #include "machine/badge.h"
 #include "machine/downloads.h"
+#include "machine/loader.h"
 #include "machine/paper_path.h"
+#include "machine/recognition_module.h"
 #include "machine/serial_port.h"
 #include "machine/text_channel.h"
 
@@ -30,6 +32,8 @@ struct Machine {
     BadgeReader badge;
     Bytes debugData;
     SerialPort serial{settings};
+    Loader loader;
+    RecognitionModule module;
 };
 
 // The read-only registers: reader status, sorter, document block and document information.
@@ -37,6 +41,16 @@ void AddStatusRoutes(Machine& machine);
 
 // The image pages, the strip and the calibration tables.
 void AddImageRoutes(Machine& machine);
+
+// The older generation's image pages, in place of the newer ones.
+void AddOlderImageRoutes(Machine& machine);
+
+// The older generation's strip for the host, in place of the newer one.
+void AddOlderStripRoutes(Machine& machine);
+
+// One read of a page that the host takes in pieces. `sense` makes the whole page at its first read.
+Bytes ServePiece(Document& document, uint8_t page, size_t size,
+                 const std::function<Bytes()>& sense);
 
 // The serial port's settings and data. The older generation keeps its settings where the newer
 // has the document information.

@@ -134,6 +134,12 @@ void PaperPath::ForgetDocuments() {
     documents_.clear();
 }
 
+void PaperPath::HoldCodelines(bool hold) {
+    codelinesHeld_ = hold;
+    for (Document& document : documents_)
+        document.codelineHeld = hold;
+}
+
 Document* PaperPath::Find(uint8_t id) {
     const uint8_t wanted = id != 0 ? id : lastId_;
     const auto found = std::find_if(documents_.begin(), documents_.end(),

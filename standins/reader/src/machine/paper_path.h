@@ -22,6 +22,7 @@ public:
     void ClearErrors();
     void Eject();
     void ForgetDocuments();
+    void HoldCodelines(bool hold);
 
     // Id 0 finds the document fed last.
     Document* Find(uint8_t id);
@@ -67,6 +68,7 @@ private:
     Clock::time_point nextTurn_;
     uint8_t lastId_ = 0;
     uint8_t errors_ = 0;
+    bool codelinesHeld_ = false;
 };
 
 } // namespace dov::sim

@@ -55,6 +55,7 @@ void PaperPath::Feed() {
     Document& document = documents_.emplace_back();
     document.id = lastId_;
     document.job = settings_.job();
+    document.codelineHeld = codelinesHeld_;
     document.due = std::max(Clock::now(), nextTurn_);
     nextTurn_ = document.due + period_;
     chosenPockets_[document.id] = 0;

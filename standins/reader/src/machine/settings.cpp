@@ -18,12 +18,21 @@ enum ImageField : size_t { kImageMode = 0, kResolution = 2, kWindows = 16 };
 constexpr size_t kPrinterSwitches[] = {0, 4, 8, 12, 16, 20};
 constexpr uint8_t kDecodeBoth = 2;
 
+// The older generation keeps its pocket stops on the host, and has no feeder selector or scan
+// unit.
+bool OnlyOnNewer(Register number) {
+    return number == Register::StopFlags || number == Register::ScanUnit ||
+           number == Register::Feeder;
+}
+
 } // namespace
 
 Settings::Settings(const Hardware& hardware, Routes& routes) : hardware_(hardware) {
     PowerOn();
     for (const auto& block : kSizes) {
         const Register number = block.first;
+        if (hardware.older() && OnlyOnNewer(number))
+            continue;
         const size_t written = number == Register::Pocket ? 1 : block.second;
         const auto arg = static_cast<uint8_t>(number);
         routes.OnRequest(Cmd::ReadRegister, arg,

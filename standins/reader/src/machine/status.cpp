@@ -106,7 +106,8 @@ Bytes DocumentBlock(Machine& machine, uint8_t id) {
         block[kImages] = document->scanned ? 2 : 1;
     if (document->read() && job.imageMode != ImageMode::None) {
         const Scan scan(machine.hardware, job, document->sheet);
-        PutBe16(block, kReadings, scan.readings());
+        // The older sensor lights each scan line in one colour only.
+        PutBe16(block, kReadings, machine.hardware.older() ? scan.side().lines : scan.readings());
         PutBe16(block, kSamples, scan.samples());
         block[kResampling] = scan.resampling();
     }

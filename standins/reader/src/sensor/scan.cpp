@@ -12,8 +12,7 @@ namespace dov::sim {
 namespace {
 
 constexpr int kBedDpi = 200;
-constexpr int kLeadIn = 24;  // background before and behind the sheet
-constexpr int kDeckGap = 16; // between the sheet's bottom edge and the end of the sensor
+constexpr int kLeadIn = 24; // background before and behind the sheet
 constexpr int kLongestScan = 2600;
 constexpr int kStripHeight = 128;
 constexpr int kWindowUnit = 16;
@@ -94,7 +93,7 @@ Scan::Extent Scan::ExtentOf(bool lengthwise) const {
 // A sheet runs lengthwise on the deck, and bottom first in the middle of the bed.
 Scan::Extent Scan::CentreOf(bool lengthwise) const {
     const Extent extent = ExtentOf(lengthwise);
-    const double start = lengthwise ? bedWidth_ - kDeckGap - extent.across
+    const double start = lengthwise ? bedWidth_ - hardware_.deckGap() - extent.across
                                     : std::floor((bedWidth_ - extent.across) / 2);
     return {kLeadIn + extent.along / 2, start + extent.across / 2};
 }
@@ -111,7 +110,7 @@ Region Scan::strip() const {
     const double length = std::min<double>(ExtentOf(true).along, kLongestScan);
     strip.lines = RoundDown(static_cast<int>(length * strip.linesPerInch / kBedDpi), 6);
     strip.samples = kStripHeight * dpi / kBedDpi;
-    strip.across = bedWidth_ - kDeckGap - kStripHeight;
+    strip.across = bedWidth_ - hardware_.deckGap() - kStripHeight;
     strip.firstElement = RoundDown(static_cast<int>(strip.across) * dpi / kBedDpi, 16);
     return strip;
 }
@@ -138,7 +137,8 @@ Region Scan::window(const Window& window, int planes) const {
     const int linesToEdge = readings(window.x) / planes + region.lines;
     region.along =
         kLeadIn + ExtentOf(true).along - 1.0 * linesToEdge * kBedDpi / region.linesPerInch;
-    region.across = 1.0 * region.firstElement * kBedDpi / hardware_.sensorDpi() - kDeckGap;
+    region.across =
+        1.0 * region.firstElement * kBedDpi / hardware_.sensorDpi() - hardware_.deckGap();
     return region;
 }
 
@@ -153,19 +153,42 @@ Bytes Scan::Sense(const ImagePage& page, const std::string& endorsement) const {
 }
 
 Bytes Scan::Sense(const Region& region, Side side, const std::vector<Plane>& planes,
-                  const std::string& endorsement) const {
+                  const std::string& endorsement, const Crosstalk* crosstalk) const {
     const size_t lineStride = planes.size() * region.samples;
     Bytes data(lineStride * region.lines);
     for (size_t p = 0; p < planes.size() && !data.empty(); ++p) {
+        Look(region, side, Illuminate(sheet_, side, planes[p].light, endorsement),
+             data.data() + p * region.samples, lineStride);
+    }
+    if (crosstalk && planes.size() == crosstalk->size())
+        Mix(*crosstalk, static_cast<size_t>(region.samples), data);
+    for (size_t p = 0; p < planes.size() && !data.empty(); ++p) {
         uint8_t* first = data.data() + p * region.samples;
-        Look(region, side, Illuminate(sheet_, side, planes[p].light, endorsement), first,
-             lineStride);
         const Response response(hardware_, planes[p].gainTable, planes[p].darkTable,
                                 region.firstElement, region.elementStep, region.samples);
         for (int line = 0; line < region.lines; ++line)
             response.Apply(first + line * lineStride);
     }
     return data;
+}
+
+// Each plane of a line sees some of the light of the others.
+void Scan::Mix(const Crosstalk& crosstalk, size_t samples, Bytes& data) {
+    const size_t planes = crosstalk.size();
+    for (size_t line = 0; (line + 1) * planes * samples <= data.size(); ++line) {
+        uint8_t* first = data.data() + line * planes * samples;
+        for (size_t s = 0; s < samples; ++s) {
+            double light[3];
+            for (size_t p = 0; p < planes; ++p)
+                light[p] = first[p * samples + s];
+            for (size_t p = 0; p < planes; ++p) {
+                double mixed = 0;
+                for (size_t q = 0; q < planes; ++q)
+                    mixed += crosstalk[p][q] * light[q];
+                first[p * samples + s] = static_cast<uint8_t>(std::clamp(mixed + 0.5, 0.0, 255.0));
+            }
+        }
+    }
 }
 
 void Scan::Look(const Region& region, Side side, const Image& page, uint8_t* out,

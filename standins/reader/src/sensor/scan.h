@@ -23,6 +23,9 @@ struct Region {
     int elementStep = 1;
 };
 
+// How much of each colour's light each of three planes sees.
+using Crosstalk = std::array<std::array<double, 3>, 3>;
+
 class Scan {
 public:
     Scan(const Hardware& hardware, const Job& job, const Sheet& sheet);
@@ -38,7 +41,7 @@ public:
 
     Bytes Sense(const ImagePage& page, const std::string& endorsement) const;
     Bytes Sense(const Region& region, Side side, const std::vector<Plane>& planes,
-                const std::string& endorsement) const;
+                const std::string& endorsement, const Crosstalk* crosstalk = nullptr) const;
 
 private:
     struct Extent {
@@ -47,6 +50,7 @@ private:
     Extent ExtentOf(bool lengthwise) const;
     Extent CentreOf(bool lengthwise) const;
     Region Detail() const;
+    static void Mix(const Crosstalk& crosstalk, size_t samples, Bytes& data);
     void Look(const Region& region, Side side, const Image& page, uint8_t* out,
               size_t lineStride) const;
 
