@@ -37,7 +37,7 @@ constexpr std::size_t kHeapSlack = 256 << 10;
 const std::vector<Door>& Doors() {
     static const std::vector<Door> doors = {
         {"AutoDocHandle", {.model = "DOV7206"}, ScanAutomatic},
-        {"AutoDocHandle-older", {.model = "DOV7200"}, ScanOlderAutomatic, false},
+        {"AutoDocHandle-older", {.model = "DOV7200"}, ScanOlderAutomatic},
         {"AutoDocHandleEx", {.model = "DOV7206"}, ScanChained},
         {"QoDov_Run", {.model = "DOV7206"}, ScanScanningApi},
         {"TWAIN", {.model = "DOV7206"}, ScanTwain},
