@@ -33,6 +33,8 @@ constexpr auto kCallLimit = 40s;
 // Memory that a batch may leave behind it: the allocator's own bookkeeping and what the simulated
 // reader records, but not one image.
 constexpr std::size_t kHeapSlack = 256 << 10;
+constexpr uint8_t kLastFileKind = 8;
+constexpr uint8_t kErased = 0xFF;
 
 const std::vector<Door>& Doors() {
     static const std::vector<Door> doors = {
@@ -133,6 +135,17 @@ public:
         expectClean(again, 21, "the batch after the fault");
         reader_.forgetExchanges();
         expectNothingLeft("after the batch that followed the fault", true);
+        expectFirmwareKept();
+    }
+
+    // A reader's flash holds no erased byte until a download has begun: the host must not have
+    // walked it into its loader. Looking allocates each memory, so this comes after the heap.
+    void expectFirmwareKept() {
+        for (uint8_t kind = 0; kind <= kLastFileKind; ++kind) {
+            if (reader_.flash(kind).back() == kErased)
+                fail("the reader's loader was entered and erased its memory of file kind ",
+                     std::to_string(kind));
+        }
     }
 
     // The disk becomes full at the first command from the n-th transfer on.
