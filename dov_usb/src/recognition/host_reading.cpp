@@ -97,8 +97,10 @@ PublicCode PrepareStrip(DOV_DEVICE& device, HostStrip& strip, std::vector<uint8_
     const uint32_t length = Ocr_ZoneLines(decode.opticalLength);
     if (start + length > strip.width)
         return DOV_ERR_OK; // the zone lies beyond the strip: all of it is read
-    zone.assign(strip.samples.begin() + ptrdiff_t{start} * strip.height,
-                strip.samples.begin() + ptrdiff_t{start + length} * strip.height);
+    const auto line = [&](uint32_t index) {
+        return strip.samples.begin() + static_cast<ptrdiff_t>(size_t{index} * strip.height);
+    };
+    zone.assign(line(start), line(start + length));
     image = {zone.data(), static_cast<int>(length), static_cast<int>(strip.height)};
     return DOV_ERR_OK;
 }
