@@ -72,7 +72,7 @@ TEST_F(OlderHostReading, EachDocumentOfABatchGetsItsOwnStripRead) {
         EXPECT_EQ(read.ext, 0);
 }
 
-// Each position of a colour strip is three scan lines, one for each colour.
+// Each scan line of an older colour strip has one colour: the strip is as long as a grey one.
 TEST_F(OlderHostReading, AColourStripIsReadAsGrey) {
     OpenHostReader(1);
     SetImages({.mode = 2});
