@@ -70,12 +70,12 @@ TEST_P(EveryWay, ADuplexBatchArrivesCompleteInOrderAndUprightByEachTransfer) {
                     ElementsAre(200, 200));
 
         const std::string& model = std::get<0>(GetParam());
-        EXPECT_LT(sim::Difference(Seen(model, sides[0].image),
-                                  Original(1, sim::Side::Front, pixelType)),
-                  Near(model, pixelType));
-        EXPECT_LT(sim::Difference(Seen(model, sides[5].image),
-                                  Original(3, sim::Side::Rear, pixelType)),
-                  Near(model, pixelType));
+        EXPECT_LT(
+            sim::Difference(Seen(model, sides[0].image), Original(1, sim::Side::Front, pixelType)),
+            Near(model, pixelType));
+        EXPECT_LT(
+            sim::Difference(Seen(model, sides[5].image), Original(3, sim::Side::Rear, pixelType)),
+            Near(model, pixelType));
     }
     EXPECT_EQ(reader.documentsHeld(), 0);
 }
