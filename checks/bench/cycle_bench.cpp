@@ -1,6 +1,8 @@
 // A program that loads a library, opens the reader, closes it and unloads the library all day must
-// not lose memory, threads or descriptors on the way. 200 cycles of each library, after a few that
-// let the process settle, held against what the process held before them.
+// not lose memory, threads or descriptors on the way. 200 cycles of each library, held against what
+// the process held before them. The first cycles fill what is bounded and made once (the simulated
+// reader's records, the C library's tables of exit handlers and of thread-local storage), so 100
+// come first and are not counted.
 //
 // The libraries are loaded at run time, never linked, so that each cycle really unloads them.
 #include "dov_glib.h"
@@ -23,7 +25,15 @@ namespace {
 using dov::platform::Module;
 
 constexpr int kCycles = 200;
-constexpr int kSettling = 5;
+
+// AddressSanitizer has its own allocator and keeps freed blocks in quarantine, so there the heap
+// and resident figures say nothing; LeakSanitizer judges the heap instead, at exit.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+constexpr int kSettling = 100;
 
 void Require(bool done, const std::string& step) {
     if (!done)
@@ -116,12 +126,14 @@ void Measure(dov::test::Goals& goals, const std::string& what, const std::functi
     for (const std::string& library : libraries)
         stillLoaded += Module::FindLoaded(library) ? 1 : 0;
     const std::string prefix = what + ", 200 cycles: ";
-    // A leak of anything at each cycle is at least malloc's smallest block, 32 bytes.
-    goals.AtMost(prefix + "heap bytes kept a cycle",
-                 (static_cast<double>(after.heap) - static_cast<double>(before.heap)) / kCycles,
-                 32);
-    goals.AtMost(prefix + "resident KiB gained a cycle",
-                 static_cast<double>(after.residentKiB - before.residentKiB) / kCycles, 4);
+    if (!kUnderAddressSanitizer) {
+        // A leak of anything at each cycle is at least malloc's smallest block, 32 bytes.
+        goals.AtMost(prefix + "heap bytes kept a cycle",
+                     (static_cast<double>(after.heap) - static_cast<double>(before.heap)) / kCycles,
+                     32);
+        goals.AtMost(prefix + "resident KiB gained a cycle",
+                     static_cast<double>(after.residentKiB - before.residentKiB) / kCycles, 4);
+    }
     goals.AtMost(prefix + "threads gained", after.threads - before.threads, 0);
     goals.AtMost(prefix + "descriptors gained", after.files - before.files, 0);
     goals.AtMost(prefix + "libraries left loaded", stillLoaded, 0);
