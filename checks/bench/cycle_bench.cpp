@@ -88,10 +88,11 @@ void ImageLibraryCycle() {
     Require(image > 0, "create an image");
     Require(Find<decltype(&GRLIB_LoadBitMap)>(library, "GRLIB_LoadBitMap")(image, "page.bmp") == 0,
             "load page.bmp");
-    Require(Find<decltype(&GRLIB_SaveBitMap)>(library, "GRLIB_SaveBitMap")(
-                image, GRLIB_FILE_JPEG, "page.jpg") == 0,
+    Require(Find<decltype(&GRLIB_SaveBitMap)>(library, "GRLIB_SaveBitMap")(image, GRLIB_FILE_JPEG,
+                                                                           "page.jpg") == 0,
             "save page.jpg");
-    Require(Find<decltype(&GRLIB_DestroyBitMapInfo)>(library, "GRLIB_DestroyBitMapInfo")(image) == 0,
+    Require(Find<decltype(&GRLIB_DestroyBitMapInfo)>(library, "GRLIB_DestroyBitMapInfo")(image) ==
+                0,
             "destroy the image");
 }
 

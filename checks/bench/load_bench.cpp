@@ -56,8 +56,8 @@ dov::sim::Image ReadJpeg(const std::filesystem::path& file) {
         image.dpi = decoder.X_density > 0 ? decoder.X_density : 200;
         image.pixels.resize(static_cast<size_t>(image.width) * image.height * image.channels);
         while (decoder.output_scanline < decoder.output_height) {
-            JSAMPROW row = image.pixels.data() +
-                           static_cast<size_t>(decoder.output_scanline) * image.width * image.channels;
+            JSAMPROW row = image.pixels.data() + static_cast<size_t>(decoder.output_scanline) *
+                                                     image.width * image.channels;
             jpeg_read_scanlines(&decoder, &row, 1);
         }
         jpeg_finish_decompress(&decoder);
@@ -156,13 +156,15 @@ std::vector<Document> ThroughScanningApi(int count, const std::function<void()>&
             document.codeline = dov::test::ReadText(name);
     }
     std::vector<Document> documents;
+    documents.reserve(byIndex.size());
     for (const auto& [index, document] : byIndex)
         documents.push_back(document);
     return documents;
 }
 
 // A TWAIN acquisition by memory transfers through the stand-in source manager.
-std::vector<Document> ThroughTwain(int /*count: the hopper's*/, const std::function<void()>& ready) {
+std::vector<Document> ThroughTwain(int /*count: the hopper's*/,
+                                   const std::function<void()>& ready) {
     dov::test::TwainApplication app;
     dov::test::Require(app.Open());
     app.Choose(CAP_DUPLEXENABLED, 1);
@@ -185,10 +187,10 @@ std::vector<Document> ThroughTwain(int /*count: the hopper's*/, const std::funct
     return documents;
 }
 
-const std::map<std::string, std::vector<Document> (*)(int, const std::function<void()>&)> kDoors =
-    {{"DOV_AutoDocHandleEx", ThroughDeviceLibrary},
-     {"QoDov_Run", ThroughScanningApi},
-     {"TWAIN", ThroughTwain}};
+const std::map<std::string, std::vector<Document> (*)(int, const std::function<void()>&)> kDoors = {
+    {"DOV_AutoDocHandleEx", ThroughDeviceLibrary},
+    {"QoDov_Run", ThroughScanningApi},
+    {"TWAIN", ThroughTwain}};
 
 // ---- one run, in a process of its own ----
 
@@ -217,10 +219,10 @@ Figures Judge(const std::vector<Document>& documents, int count) {
         const int number = static_cast<int>(place) + 1;
         if (document.front)
             ++seen[document.front->number];
-        const bool whole = document.front == PageIdentity{number, Side::Front} &&
-                           document.rear == PageIdentity{number, Side::Rear} &&
-                           document.codeline.find(dov::sim::SampleCodeline(number)) !=
-                               std::string::npos;
+        const bool whole =
+            document.front == PageIdentity{number, Side::Front} &&
+            document.rear == PageIdentity{number, Side::Rear} &&
+            document.codeline.find(dov::sim::SampleCodeline(number)) != std::string::npos;
         figures.mixed += whole ? 0 : 1;
     }
     for (int number = 1; number <= count; ++number) {
@@ -307,17 +309,16 @@ std::optional<Figures> RunInProcess(const std::string& door, int count) {
     if (line != std::string::npos) {
         std::istringstream in(run.output.substr(line + 8));
         if (in >> figures.lost >> figures.doubled >> figures.mixed >> figures.idleKiB >>
-            figures.peakKiB >> figures.threadsBefore >> figures.threadsIdle >>
-            figures.threadsMost >> figures.threadsAfter >> figures.filesBefore >>
-            figures.filesMost >> figures.filesAfter >> figures.heapBeforeKiB >>
-            figures.heapAfterKiB >> breaches &&
+                figures.peakKiB >> figures.threadsBefore >> figures.threadsIdle >>
+                figures.threadsMost >> figures.threadsAfter >> figures.filesBefore >>
+                figures.filesMost >> figures.filesAfter >> figures.heapBeforeKiB >>
+                figures.heapAfterKiB >> breaches &&
             run.succeeded && breaches == "clean")
             return figures;
     }
     std::printf("%s, %d cheques, failed:\n%s\n", door.c_str(), count, run.output.c_str());
     return std::nullopt;
 }
-
 
 // The peak of a run is the moment when the most documents are in flight at once, which a short
 // batch may never reach; so each length is run three times, and its highest figures count.
