@@ -4,7 +4,7 @@
 TEST_JOBS ?= $(shell echo $$((2 * $$(nproc))))
 CTEST = ctest --parallel $(TEST_JOBS) --preset
 
-.PHONY: demo test test-windows sanitize fuzz bench lint clean
+.PHONY: demo test test-windows sanitize fuzz bench package lint clean
 
 demo: configure-linux
 	cmake --build build/linux --target dov_scan
@@ -28,6 +28,10 @@ fuzz: build-fuzz
 
 bench: build-linux
 	scripts/run-benchmarks
+
+package: build-win32
+	scripts/need package
+	scripts/package
 
 lint: configure-linux
 	scripts/need lint
