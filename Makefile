@@ -4,7 +4,7 @@
 TEST_JOBS ?= $(shell echo $$((2 * $$(nproc))))
 CTEST = ctest --parallel $(TEST_JOBS) --preset
 
-.PHONY: demo test test-windows sanitize fuzz bench faults lint clean
+.PHONY: demo test test-windows sanitize fuzz bench faults package lint clean
 
 demo: configure-linux
 	cmake --build build/linux --target dov_scan
@@ -31,6 +31,10 @@ bench: build-linux
 
 faults: build-linux
 	scripts/run-faults
+
+package: build-win32
+	scripts/need package
+	scripts/package
 
 lint: configure-linux
 	scripts/need lint

@@ -23,6 +23,24 @@ sim::Image Original(int number, sim::Side side, TW_UINT16 pixelType) {
     return pixelType == TWPT_BW ? Thresholded(page) : page;
 }
 
+bool Older(const std::string& model) {
+    return model == "DOV7210";
+}
+
+// An older reader's image keeps a rim of the black background, a few dots wide, at its edges.
+sim::Image Seen(const std::string& model, const sim::Image& image) {
+    constexpr int kRim = 4;
+    if (!Older(model))
+        return image;
+    return sim::Crop(image, {kRim, kRim, image.width - 2 * kRim, image.height - 2 * kRim});
+}
+
+// Each older colour scan line has one colour, the others coming from the lines beside it: edges in
+// colour have fringes.
+double Near(const std::string& model, TW_UINT16 pixelType) {
+    return Older(model) && pixelType == TWPT_RGB ? 6 : 4;
+}
+
 TEST_P(EveryWay, ADuplexBatchArrivesCompleteInOrderAndUprightByEachTransfer) {
     const TW_UINT16 pixelType = std::get<1>(GetParam());
     app.Choose(CAP_DUPLEXENABLED, 1);
@@ -51,14 +69,19 @@ TEST_P(EveryWay, ADuplexBatchArrivesCompleteInOrderAndUprightByEachTransfer) {
         EXPECT_THAT((std::vector{ToDouble(info.XResolution), ToDouble(info.YResolution)}),
                     ElementsAre(200, 200));
 
-        EXPECT_LT(sim::Difference(sides[0].image, Original(1, sim::Side::Front, pixelType)), 4);
-        EXPECT_LT(sim::Difference(sides[5].image, Original(3, sim::Side::Rear, pixelType)), 4);
+        const std::string& model = std::get<0>(GetParam());
+        EXPECT_LT(
+            sim::Difference(Seen(model, sides[0].image), Original(1, sim::Side::Front, pixelType)),
+            Near(model, pixelType));
+        EXPECT_LT(
+            sim::Difference(Seen(model, sides[5].image), Original(3, sim::Side::Rear, pixelType)),
+            Near(model, pixelType));
     }
     EXPECT_EQ(reader.documentsHeld(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(, EveryWay,
-                         testing::Combine(testing::Values("DOV7206", "DOV8210"),
+                         testing::Combine(testing::Values("DOV7206", "DOV8210", "DOV7210"),
                                           testing::Values(TWPT_BW, TWPT_GRAY, TWPT_RGB)),
                          [](const auto& way) {
                              return std::get<0>(way.param) + "_" +

@@ -72,7 +72,7 @@ TEST_F(OlderHostReading, EachDocumentOfABatchGetsItsOwnStripRead) {
         EXPECT_EQ(read.ext, 0);
 }
 
-// Each position of a colour strip is three scan lines, one for each colour.
+// Each scan line of an older colour strip has one colour: the strip is as long as a grey one.
 TEST_F(OlderHostReading, AColourStripIsReadAsGrey) {
     OpenHostReader(1);
     SetImages({.mode = 2});
@@ -107,8 +107,13 @@ TEST_F(OlderHostReading, TaggedPassesEachSendASegment) {
     EXPECT_EQ(Scan(1), DOV_ERR_AUTO_DONE);
     const std::vector<std::string> sent = TextsSent();
     ASSERT_EQ(sent.size(), 1U);
-    EXPECT_THAT(sent[0], testing::MatchesRegex("b[^\x17]*\x17"
-                                               "f[^\x17]*\x17"));
+    // Two segments, each tagged with its pass and ended by the separator.
+    const std::string& text = sent[0];
+    const size_t first = text.find('\x17');
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(text.front(), 'b');
+    EXPECT_EQ(text.substr(first + 1, 1), "f");
+    EXPECT_EQ(text.find('\x17', first + 1), text.size() - 1);
 }
 
 // The reader's word is not trusted with the host's memory.

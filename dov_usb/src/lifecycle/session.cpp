@@ -32,9 +32,10 @@ void Dev_Disconnect(const std::shared_ptr<DOV_DEVICE>& device) {
         Pause(100ms);
 }
 
+// Only exports use it, so it may go when the library is unloaded.
 Guarded<RememberedReader>& LastOpened() {
-    static Immortal<Guarded<RememberedReader>> remembered;
-    return *remembered;
+    static Guarded<RememberedReader> remembered;
+    return remembered;
 }
 
 } // namespace

@@ -80,8 +80,11 @@ PublicCode PrepareStrip(DOV_DEVICE& device, HostStrip& strip, std::vector<uint8_
     DOV_TRY(PublicCode(device.isNewer() ? Reg_Read(device, settings)
                                         : Reg_ReadImageV2(device, settings)));
     if (settings.mode == ImageMode::Colour) {
+        // The older reader lights each scan line in one colour, so that its strip is as long in
+        // scan lines as a grey one; the newer one takes all three colours at each line.
         Ocr_StripToGrey(strip.samples, strip.width, strip.height);
-        strip.width = Ocr_OneLineEachPosition(strip.samples, strip.width, strip.height);
+        if (device.isNewer())
+            strip.width /= 3;
     } else {
         const CalibrationPages pages = device.calibrationPages.get();
         Ocr_CorrectStripGain(strip.samples, strip.firstSample, pages.front[0], strip.width,
@@ -97,8 +100,10 @@ PublicCode PrepareStrip(DOV_DEVICE& device, HostStrip& strip, std::vector<uint8_
     const uint32_t length = Ocr_ZoneLines(decode.opticalLength);
     if (start + length > strip.width)
         return DOV_ERR_OK; // the zone lies beyond the strip: all of it is read
-    zone.assign(strip.samples.begin() + ptrdiff_t{start} * strip.height,
-                strip.samples.begin() + ptrdiff_t{start + length} * strip.height);
+    const auto line = [&](uint32_t index) {
+        return strip.samples.begin() + static_cast<ptrdiff_t>(size_t{index} * strip.height);
+    };
+    zone.assign(line(start), line(start + length));
     image = {zone.data(), static_cast<int>(length), static_cast<int>(strip.height)};
     return DOV_ERR_OK;
 }

@@ -35,17 +35,6 @@ void Ocr_StripToGrey(std::span<uint8_t> strip, uint32_t width, uint32_t height) 
     }
 }
 
-uint32_t Ocr_OneLineEachPosition(std::span<uint8_t> strip, uint32_t width, uint32_t height) {
-    const uint32_t positions = width / 3;
-    if (size_t{width} * height > strip.size())
-        return 0;
-    for (uint32_t position = 0; position < positions; ++position) {
-        const auto from = strip.begin() + static_cast<ptrdiff_t>((3 * position + 2) * height);
-        std::copy_n(from, height, strip.begin() + static_cast<ptrdiff_t>(position) * height);
-    }
-    return positions;
-}
-
 uint32_t Ocr_ZoneLines(uint8_t millimetres) {
     constexpr float kLinesPerMillimetre = 7.874F;
     const float lines = static_cast<float>(millimetres) * kLinesPerMillimetre;

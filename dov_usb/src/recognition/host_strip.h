@@ -20,14 +20,11 @@ constexpr uint8_t Ocr_RgbToGrey(uint8_t green, uint8_t red, uint8_t blue) {
     return static_cast<uint8_t>((23434U * green + 6969U * red + 2365U * blue) >> 15);
 }
 
-// In colour each position of the strip is three scan lines. They are mixed in place, three at a
-// time from the end, into grey; the first three stay as they came, and so does a strip of fewer
-// than six lines, which has no whole group beside the first. The line after the last reads as 0.
+// In colour the scan lines cycle through three colours, each taking the other two from the lines
+// beside it. They are mixed in place, three at a time from the end, into grey; the first three
+// stay as they came, and so does a strip of fewer than six lines, which has no whole group beside
+// the first. The line after the last reads as 0.
 void Ocr_StripToGrey(std::span<uint8_t> strip, uint32_t width, uint32_t height);
-
-// Keeps one scan line of each position of a colour strip that Ocr_StripToGrey has mixed: the last
-// of its three, on which the mixing centres. Gives the new width.
-uint32_t Ocr_OneLineEachPosition(std::span<uint8_t> strip, uint32_t width, uint32_t height);
 
 // The scan lines of the codeline zone, which the decode register gives in millimetres from the
 // start of the strip: 7.874 lines a millimetre, in single precision, the fraction cut off.

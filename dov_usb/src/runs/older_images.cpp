@@ -68,7 +68,8 @@ PublicCode WriteRaw(const RawImage& image, const std::string& name) {
     const uint64_t size = header.sampleCount() + kQrHeaderSize;
     if (size > image.size)
         return DOV_ERR_IMAGE_FILE;
-    const DOV_STATUS written = WriteResultFile(name, {image.bytes.get(), size});
+    const DOV_STATUS written =
+        WriteResultFile(name, {image.bytes.get(), static_cast<size_t>(size)});
     if (written == DOV_ST_FILE_CREATE)
         return DOV_ERR_NOT_AVAILABLE;
     return Failed(written) ? DOV_ERR_IMAGE_FILE : DOV_ERR_OK;

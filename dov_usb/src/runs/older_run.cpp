@@ -15,6 +15,7 @@
 #include "runs/single_acquisition_v2.h"
 
 #include <list>
+#include <utility>
 
 namespace dov::usb {
 namespace {
@@ -93,8 +94,27 @@ public:
     OlderWorker(OlderRun& run, uint32_t number)
         : run_(run), device_(run.device), base_(NumberedName(run.base, number)) {}
 
+    // A worker that fails to make its record never gives the feed slot back, and the run stops at
+    // its next wait. Any later failure of the host's memory still gives back what the worker holds,
+    // so that neither the next worker nor the run waits for it in vain.
     void work() {
-        record_ = Documents().add(); // without it the feed slot is never given back
+        record_ = Documents().add();
+        held_ = &run_.feedSlot;
+        try {
+            steps();
+        } catch (...) {
+            if (counted_)
+                --run_.running;
+            run_.noteFirst(DOV_ERR_IMAGE_MEMORY);
+            static_cast<void>(Documents().free(record_));
+            if (held_)
+                held_->release();
+            throw;
+        }
+    }
+
+private:
+    void steps() {
         const PublicCode fed = Doc_FeedWhenReadyV2(device_, id_);
         record_->id = id_;
         if (id_ != 0)
@@ -111,10 +131,9 @@ public:
         if (run_.savesImages)
             saveImages(c);
         else
-            finish(run_.feedSlot);
+            finish();
     }
 
-private:
     PublicCode takeCodeline() {
         ++run_.handled;
         char text[kCodelineRoom] = {};
@@ -136,13 +155,17 @@ private:
 
     void saveImages(PublicCode c) {
         const bool counted = !Failed(c);
-        if (counted)
+        if (counted) {
             ++run_.running;
+            counted_ = true;
+        }
+        held_ = nullptr;
         run_.feedSlot.release();
         Pause(kImageStageDelay);
         // The stage stays one at a time however long the one before takes.
         while (!run_.imageStage.acquire(kLockWait)) {
         }
+        held_ = &run_.imageStage;
         if (counted) {
             PublicCode saved = DOV_ERR_OK;
             for (const uint8_t selector : kSelectors) {
@@ -150,12 +173,13 @@ private:
                     saved = Doc_SaveImagesV2(device_, run_.format, id_, base_, selector);
             }
             --run_.running;
+            counted_ = false;
             if (!Failed(saved) && codeline_ && run_.device.older.get().automaticHandling)
                 saved = writeWithPocket();
             if (Failed(saved))
                 run_.firstError.set(saved.value());
         }
-        finish(run_.imageStage);
+        finish();
     }
 
     // In automatic-handling mode the file names the pocket, which is known once it is chosen.
@@ -176,14 +200,15 @@ private:
         return WriteText(codelineFile(), Format("[P%d]%s", pocket, codeline_->c_str()));
     }
 
-    void finish(Semaphore& held) {
+    void finish() {
         if (present_ || !run_.savesImages) {
             static_cast<void>(Doc_PollFaultState(device_, *record_));
             static_cast<void>(Dev_FreeDocumentV2(device_, id_));
             Doc_ReportDone(*record_);
         }
         static_cast<void>(Documents().free(record_));
-        held.release();
+        Semaphore* const held = std::exchange(held_, nullptr);
+        held->release();
     }
 
     void noteFault(FaultReason reason) {
@@ -200,6 +225,8 @@ private:
     uint8_t id_ = 0;
     bool present_ = false;
     std::optional<std::string> codeline_;
+    Semaphore* held_ = nullptr; // the lock that this worker must give back
+    bool counted_ = false;      // in the running count
 };
 
 PublicCode ResetPath(DOV_DEVICE& device) {

@@ -67,13 +67,6 @@ TEST(HostStrip, AColourStripOfFewerThanSixLinesStaysAsItCame) {
     }
 }
 
-TEST(HostStrip, AMixedColourStripKeepsTheLastLineOfEachPosition) {
-    std::vector<uint8_t> strip = NumberedLines(8, 2);
-    EXPECT_EQ(Ocr_OneLineEachPosition(strip, 8, 2), 2U);
-    EXPECT_THAT(std::vector<uint8_t>(strip.begin(), strip.begin() + 4),
-                testing::ElementsAre(3, 3, 6, 6));
-}
-
 TEST(HostStrip, GainCorrectsEachSampleByItsSensorElement) {
     std::vector<uint8_t> gain(864);
     gain[700] = 128; // x 1.5

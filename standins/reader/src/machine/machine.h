@@ -48,6 +48,11 @@ void AddOlderImageRoutes(Machine& machine);
 // The older generation's strip for the host, in place of the newer one.
 void AddOlderStripRoutes(Machine& machine);
 
+// The older colour sensor lights each scan line in one colour, red first; the host takes the other
+// two from the neighbouring lines. Keeps that colour's plane of each line of `planes` planes.
+// With half as many samples, blue comes before green.
+Bytes OneColourALine(const Bytes& lines, size_t planes, size_t samples, bool halfSamples);
+
 // One read of a page that the host takes in pieces. `sense` makes the whole page at its first read.
 Bytes ServePiece(Document& document, uint8_t page, size_t size,
                  const std::function<Bytes()>& sense);

@@ -43,20 +43,6 @@ Bytes Reversed(const Bytes& data, size_t lineBytes) {
     return reversed;
 }
 
-// The older colour sensor lights each scan line in one colour, red first; the host takes the other
-// two from the neighbouring lines. With half as many samples, blue comes before green.
-Bytes OneColourALine(const Bytes& lines, size_t planes, size_t samples, bool halfSamples) {
-    const size_t order[] = {0, halfSamples ? 2U : 1U, halfSamples ? 1U : 2U};
-    Bytes chosen;
-    for (size_t line = 0; (line + 1) * planes * samples <= lines.size(); ++line) {
-        const size_t plane = planes == std::size(order) ? order[line % planes] : line % planes;
-        const auto start =
-            lines.begin() + static_cast<ptrdiff_t>((line * planes + plane) * samples);
-        chosen.insert(chosen.end(), start, start + static_cast<ptrdiff_t>(samples));
-    }
-    return chosen;
-}
-
 Region SideRegion(const Scan& scan, const Job& job, Side side) {
     Region region = scan.side();
     if (side == Side::Rear && job.resolution == kFrontFullRearHalf) {
@@ -134,6 +120,18 @@ Bytes ReadOlderPage(Machine& machine, const OlderPage& older, const Command& com
 }
 
 } // namespace
+
+Bytes OneColourALine(const Bytes& lines, size_t planes, size_t samples, bool halfSamples) {
+    const size_t order[] = {0, halfSamples ? 2U : 1U, halfSamples ? 1U : 2U};
+    Bytes chosen;
+    for (size_t line = 0; (line + 1) * planes * samples <= lines.size(); ++line) {
+        const size_t plane = planes == std::size(order) ? order[line % planes] : line % planes;
+        const auto start =
+            lines.begin() + static_cast<ptrdiff_t>((line * planes + plane) * samples);
+        chosen.insert(chosen.end(), start, start + static_cast<ptrdiff_t>(samples));
+    }
+    return chosen;
+}
 
 void AddOlderImageRoutes(Machine& machine) {
     for (const OlderPage& older : kOlderPages) {

@@ -1,6 +1,8 @@
 // The strip of an older reader that leaves its optical codeline to the host. The reader offers one
 // strip at a time, at ext 0: that of the earliest document that still waits for the host's text.
 // Its scan lines come from the cheque's right-hand end, so that the host can read them as they are.
+// In colour each scan line has one colour, as in the older images, so that a colour strip has as
+// many scan lines as a grey one.
 #include "machine/codeline.h"
 #include "machine/machine.h"
 #include "sensor/scan.h"
@@ -42,7 +44,7 @@ Bytes StripState(Machine& machine, const Command& command) {
     const Scan scan(machine.hardware, document->job, document->sheet);
     const Region strip = scan.strip();
     state[kState] = kReady;
-    PutBe16(state, kLines, strip.lines * scan.readingsPerLine());
+    PutBe16(state, kLines, strip.lines);
     PutBe16(state, kSamples, strip.samples);
     state[kFirstElement] = static_cast<uint8_t>(strip.firstElement / 16);
     return state;
@@ -58,6 +60,8 @@ Bytes SenseFromRightEnd(const Machine& machine, const Document& document) {
     for (size_t line = 0, lines = stride == 0 ? 0 : sensed.size() / stride; line < lines; ++line)
         std::copy_n(sensed.begin() + static_cast<ptrdiff_t>(line * stride), stride,
                     turned.end() - static_cast<ptrdiff_t>((line + 1) * stride));
+    if (planes.size() > 1)
+        turned = OneColourALine(turned, planes.size(), static_cast<size_t>(strip.samples), false);
     return turned;
 }
 
