@@ -89,6 +89,7 @@ void Loader::Observe(const Command& command) {
 void Loader::PowerOn() {
     mode_ = LoaderMode::Normal;
     way_ = Way::None;
+    erasePending_ = false;
 }
 
 void Loader::Switch(uint8_t mode, uint8_t ext) {
@@ -110,10 +111,9 @@ void Loader::Switch(uint8_t mode, uint8_t ext) {
         way_ = Way::None;
         return;
     }
-    // Into the download: the application's part of that memory is erased.
-    memory(ext);
-    Bytes& target = memories_.at(ext);
-    std::fill(target.begin() + BootEnd(ext), target.end(), 0xFF);
+    // Into the download. The same way in also serves as a plain reset followed by the text
+    // channel, so nothing is erased until the first block arrives.
+    erasePending_ = true;
     mode_ = LoaderMode::Download;
     way_ = Way::None;
     blocks_ = 0;
@@ -138,8 +138,13 @@ void Loader::Store(const Command& command) {
     if (uint64_t{address} + length > kMemorySize || address < BootEnd(kind_))
         throw Breach{"a firmware block outside the application's memory"};
 
-    // Flash only clears bits: a byte written twice without an erase comes out spoilt.
+    // The first block erases the application's part of the memory; flash only clears bits, so a
+    // byte written twice without an erase comes out spoilt.
+    memory(kind_);
     Bytes& target = memories_.at(kind_);
+    if (erasePending_)
+        std::fill(target.begin() + BootEnd(kind_), target.end(), 0xFF);
+    erasePending_ = false;
     for (size_t i = 0; i < length; ++i) {
         const uint8_t byte = frame[kData + i];
         target[address + i] &= byte;

@@ -38,6 +38,7 @@ private:
     Way way_ = Way::None;
     uint8_t kind_ = 0;
     uint8_t blocks_ = 0;
+    bool erasePending_ = false;
     uint32_t crc_ = 0;
     int restarts_ = 0;
 };
