@@ -37,17 +37,16 @@ struct HostStrip {
 // The reader's strip register shows the strip that waits for the host; the document's own block
 // tells whether it is lost.
 PublicCode WaitForStrip(DOV_DEVICE& device, uint8_t id, StripBlock& strip) {
-    const Clock::time_point deadline = Clock::now() + kStripWait;
-    for (;;) {
+    return PollForCode({kStripPoll, kStripWait, DOV_ERR_IMAGE_NOT_READY}, [&]() -> CodePollResult {
         DOV_TRY(PublicCode(Reg_Read(device, strip)));
         DocumentBlock document;
         DOV_TRY(PublicCode(Reg_Read(device, document, id)));
         if (strip.state == ImageState::Ready)
             return DOV_ERR_OK;
-        if (document.state == DocState::Fault || Clock::now() >= deadline)
+        if (document.state == DocState::Fault)
             return DOV_ERR_IMAGE_NOT_READY;
-        Pause(kStripPoll);
-    }
+        return std::nullopt;
+    });
 }
 
 PublicCode Ocr_ReceiveStrip(DOV_DEVICE& device, uint8_t id, HostStrip& out) {

@@ -184,19 +184,14 @@ private:
 
     // In automatic-handling mode the file names the pocket, which is known once it is chosen.
     PublicCode writeWithPocket() {
-        const Clock::time_point deadline = Clock::now() + kPocketWait;
         uint8_t pocket = 0;
-        for (;;) {
+        DOV_TRY(PollForCode({kPocketPoll, kPocketWait, DOV_ERR_PATH_BUSY}, [&]() -> CodePollResult {
             DocumentBlock document;
             if (Failed(Reg_Read(device_, document, id_)))
                 return DOV_ERR_COMM;
             pocket = document.pocket;
-            if (pocket != 0)
-                break;
-            if (Clock::now() >= deadline)
-                return DOV_ERR_PATH_BUSY;
-            Pause(kPocketPoll);
-        }
+            return pocket != 0 ? CodePollResult(DOV_ERR_OK) : std::nullopt;
+        }));
         return WriteText(codelineFile(), Format("[P%d]%s", pocket, codeline_->c_str()));
     }
 

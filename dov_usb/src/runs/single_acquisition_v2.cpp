@@ -62,13 +62,10 @@ PublicCode Acquire(DOV_DEVICE& device, DOV_DOC_RECORD& record, uint8_t format,
 } // namespace
 
 PublicCode Doc_FeedWhenReadyV2(DOV_DEVICE& device, uint8_t& id) {
-    const auto deadline = Clock::now() + kNotReadyLimit;
-    for (;;) {
+    return PollForCode({50ms, kNotReadyLimit, DOV_ERR_NOT_READY}, [&]() -> CodePollResult {
         const PublicCode fed = Doc_WaitFeedV2(device, id);
-        if (fed != DOV_ERR_NOT_READY || Clock::now() >= deadline)
-            return fed;
-        Pause(50ms);
-    }
+        return fed != DOV_ERR_NOT_READY ? CodePollResult(fed) : std::nullopt;
+    });
 }
 
 PublicCode Dev_AcquireSingleV2(DOV_DEVICE& device, uint8_t format, const char* frontFile,
