@@ -17,6 +17,7 @@
 
 #include "platform/paths.h"
 #include "support/files.h"
+#include "support/process.h"
 
 #include <cstdio>
 #include <optional>
@@ -26,6 +27,7 @@ namespace dov::faults {
 namespace {
 
 namespace fs = std::filesystem;
+namespace process = dov::test::process;
 using namespace std::chrono_literals;
 
 // The longest wait of the libraries is 15 s, and a call may chain two of their waits.
@@ -72,8 +74,8 @@ Fault FaultNamed(const std::string& name) {
 }
 
 struct Held {
-    int threads = ThreadCount();
-    int files = OpenFileCount();
+    int threads = process::Threads();
+    int files = process::OpenFiles();
     std::size_t heap = HeapInUse();
 };
 

@@ -6,9 +6,9 @@
 
 namespace dov::faults {
 
-int ThreadCount();
-int OpenFileCount();
-std::size_t HeapInUse(); ///< bytes handed out by the allocator and not yet freed
+/// Bytes handed out by the allocator and not yet freed, those of large blocks mapped on their own
+/// included.
+std::size_t HeapInUse();
 
 /// While it lives, no file of this process grows beyond `bytes`: a write past that fails as it
 /// would on a full disk, and files already larger can be read but not lengthened.

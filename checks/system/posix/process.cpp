@@ -5,17 +5,10 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <iterator>
 #include <stdexcept>
 
 namespace dov::faults {
 namespace {
-
-int EntriesIn(const char* folder) {
-    const std::filesystem::directory_iterator entries(folder);
-    return static_cast<int>(std::distance(begin(entries), end(entries)));
-}
 
 void SetFileSizeLimit(rlim_t bytes) {
     rlimit limit{};
@@ -26,14 +19,6 @@ void SetFileSizeLimit(rlim_t bytes) {
 }
 
 } // namespace
-
-int ThreadCount() {
-    return EntriesIn("/proc/self/task");
-}
-
-int OpenFileCount() {
-    return EntriesIn("/proc/self/fd") - 1; // less the one that lists them
-}
 
 std::size_t HeapInUse() {
     const struct mallinfo2 heap = mallinfo2();
