@@ -152,6 +152,14 @@ TEST_F(Capabilities, WhatIsRefusedChangesNothing) {
     list->NumItems = 1;
     EXPECT_EQ(app.Call(DG_CONTROL, DAT_CAPABILITY, MSG_SET, &overlong), kSuccess);
     EXPECT_NE(app.Get(CCAP_FRAME_OPTICAL_CODELINE), before);
+
+    // A string in a block of the size of a TW_ONEVALUE, whose Item has room for four characters.
+    Require(app.Set(CAP_PRINTERSTRING, Text("Paid")));
+    const platform::GlobalBlock shortBlock(platform::AllocateGlobal(sizeof(TW_ONEVALUE)));
+    static_cast<TW_ONEVALUE*>(shortBlock.get())->ItemType = TWTY_STR255;
+    TW_CAPABILITY shortString{CAP_PRINTERSTRING, TWON_ONEVALUE, shortBlock.get()};
+    EXPECT_EQ(app.Call(DG_CONTROL, DAT_CAPABILITY, MSG_SET, &shortString), kRefused);
+    EXPECT_EQ(app.Get(CAP_PRINTERSTRING), Text("Paid"));
 }
 
 TEST_F(Capabilities, ANarrowedListKeepsItsDefaultUntilItIsReset) {

@@ -113,18 +113,18 @@ Container ReadContainer(const TW_CAPABILITY& record, bool accepted, TW_UINT16 it
         throw CExceptionCaps(EXGEN_BADVALUE, Module::Capability);
 
     Container container{.kind = record.ConType, .itemType = itemType, .items = {}};
-    // A list's count is the application's word, so it is held to the block that holds the list.
+    // The item type and a list's count are the application's word, so what they make the source
+    // read is held to the block: a frame or a string is longer than a TW_ONEVALUE's own Item.
+    const bool oneValue = container.kind == TWON_ONEVALUE;
     const std::size_t itemsOffset = ItemsOffset(container.kind);
-    const std::size_t blockSize =
-        container.kind == TWON_ONEVALUE ? 0 : platform::GlobalBlockSize(record.hContainer);
-    if (container.kind != TWON_ONEVALUE && blockSize < itemsOffset)
+    const std::size_t blockSize = platform::GlobalBlockSize(record.hContainer);
+    if (blockSize < itemsOffset)
         throw CExceptionCaps(EXGEN_BADVALUE, Module::Capability);
     if (container.kind == TWON_ENUMERATION) {
         container.currentIndex = Load<std::int32_t>(bytes + offsetof(TW_ENUMERATION, CurrentIndex));
     }
-    const TW_UINT32 count =
-        container.kind == TWON_ONEVALUE ? 1 : Load<TW_UINT32>(bytes + kCountOffset);
-    if (container.kind != TWON_ONEVALUE && count > (blockSize - itemsOffset) / ItemSize(itemType))
+    const TW_UINT32 count = oneValue ? 1 : Load<TW_UINT32>(bytes + kCountOffset);
+    if (count > (blockSize - itemsOffset) / ItemSize(itemType))
         throw CExceptionCaps(EXGEN_BADVALUE, Module::Capability);
     const char* const items = bytes + itemsOffset;
     for (std::size_t i = 0; i < count; ++i)

@@ -22,7 +22,7 @@ void WriteContainer(const Container& container, TW_CAPABILITY& record);
 
 /// Reads the application's container, which stays the application's. `accepted` tells whether the
 /// capability takes this kind of container; if not, or if its items are of another type than
-/// `itemType`, or if a list claims more items than its block holds, EXGEN_BADVALUE.
+/// `itemType`, or if they run past the end of the block, EXGEN_BADVALUE.
 Container ReadContainer(const TW_CAPABILITY& record, bool accepted, TW_UINT16 itemType);
 
 } // namespace dov::ds
