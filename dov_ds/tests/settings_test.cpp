@@ -57,6 +57,55 @@ TEST_F(Settings, AStartValueThatIsRefusedFailsTheOpening) {
     EXPECT_EQ(app.Open(), kSuccess);
 }
 
+/// What an application sees of each capability that the source lists.
+std::vector<CapValue> EveryCapability(TwainApplication& app) {
+    Require(app.Open());
+    std::vector<CapValue> answers;
+    for (const double id : app.Get(CAP_SUPPORTEDCAPS).numbers) {
+        for (const TW_UINT16 msg : {MSG_QUERYSUPPORT, MSG_GET, MSG_GETCURRENT})
+            answers.push_back(app.Get(static_cast<TW_UINT16>(id), msg));
+    }
+    Require(app.Close());
+    return answers;
+}
+
+/// A reader on which every capability that can be negotiated can be set.
+class SettingsOfAnA4Reader : public ReaderTest {
+protected:
+    SettingsOfAnA4Reader() : ReaderTest({.model = "DOV8210"}) {}
+};
+
+TEST_F(SettingsOfAnA4Reader, TheShippedFileNamesEveryCapabilityThatMayBeSetWithItsDefault) {
+    // A key is commented out as ";KEY=default", a comment with "; ".
+    std::istringstream shipped(ReadText(BinFolder() / "dov_ds.ini"));
+    std::string uncommented;
+    std::vector<std::string> keys;
+    bool inCaps = false;
+    for (std::string line; std::getline(shipped, line); uncommented += line + '\n') {
+        if (line.starts_with('['))
+            inCaps = line == "[CAPS]";
+        if (line.starts_with(';') && !line.starts_with("; ") && line.find('=') != line.npos) {
+            line.erase(0, 1);
+            if (inCaps)
+                keys.push_back(line.substr(0, line.find('=')));
+        }
+    }
+
+    TwainApplication app("[CAPS]");
+    const std::vector<CapValue> defaults = EveryCapability(app);
+    const auto negotiable = std::ranges::count(defaults, One(TWTY_INT32, 31));
+    // ICAP_BITDEPTH has a key for each pixel type.
+    EXPECT_EQ(std::ssize(keys), negotiable + 2);
+    WriteText("source/dov_ds.ini", uncommented);
+    EXPECT_EQ(EveryCapability(app), defaults);
+
+    // A value that no capability takes shows that the source reads the key.
+    for (const std::string& key : keys) {
+        WriteText("source/dov_ds.ini", "[CAPS]\n" + key + "=\xFF");
+        EXPECT_EQ(app.Open(), Failure(TWCC_OPERATIONERROR)) << key;
+    }
+}
+
 TEST_F(Settings, OneBanksApplicationGetsItsOwnStartValues) {
     TwainApplication app("[CAPS]\nCAP_AUTOFEED=TRUE", "Corvalle Twain Cheque");
     Require(app.Open());
