@@ -243,6 +243,23 @@ TEST_F(Registers, HardwareConfigurationPutsEachByteInItsField) {
     EXPECT_EQ(config.ocr, 0) << "this host does not recognise for the reader";
 }
 
+// A reader that leaves recognition to the host shows the host's engine in place of its module:
+// the font set numbered 12 is version 1.2, as two BCD digits.
+TEST_F(Registers, HardwareConfigurationShowsTheHostsEngineForAReaderThatHasNone) {
+    Attach({.model = "DOV5205AF", .hardware = {{19, 0x42}, {21, 0x07}}});
+    InstalledLibrary library({"DovFont"});
+    const std::filesystem::path fonts = library.folder() / "DovFont";
+    std::filesystem::copy_file(fonts / "codeline01.en", fonts / "codeline12.en");
+    library.Load();
+    ASSERT_EQ(library.Open(), 0);
+    DOV_REG_HWCONFIG_EX config;
+    ASSERT_EQ(DOV_OF(library, DOV_GetRegister_HWConfigEx)(kHandle, &config), 0);
+    EXPECT_EQ(config.ocr, 3);
+    EXPECT_EQ(config.ofwv, 0);
+    EXPECT_EQ(config.ofwr, 0x12);
+    EXPECT_EQ(DOV_OF(library, DOV_Close_Device)(kHandle), 0);
+}
+
 TEST_F(Registers, TheBackgroundLevelComesFromTheModelOrTheExtraConfiguration) {
     const struct {
         const char* model;

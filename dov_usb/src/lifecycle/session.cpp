@@ -1,5 +1,6 @@
 #include "lifecycle/session.h"
 
+#include "base/log.h"
 #include "base/text.h"
 #include "documents/document_list.h"
 #include "lifecycle/discovery.h"
@@ -44,7 +45,13 @@ PublicCode Dev_Open(std::string_view wanted, std::string_view settingsPath, Open
     const std::lock_guard lock(SessionLock());
     Dev_Disconnect(Dev_ExchangeCurrent(nullptr));
 
-    const auto device = std::make_shared<DOV_DEVICE>();
+    std::shared_ptr<DOV_DEVICE> device;
+    try {
+        device = std::make_shared<DOV_DEVICE>();
+    } catch (const std::bad_alloc&) {
+        Log_Write("*** Info alloc failed! ***\n");
+        return DOV_ERR_OUT_OF_MEMORY;
+    }
     try {
         if (const PublicCode result = Dev_Prepare(*device, wanted, settingsPath); Failed(result)) {
             Dev_Disconnect(device);
