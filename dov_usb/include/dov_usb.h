@@ -304,7 +304,9 @@ DOV_API DOV_RESULT DOV_CALL DOV_ReceiveMicrSamples(DOV_HANDLE handle, uint8_t id
 /* One image, as raw data for DOV_ConvertImage, or under host image processing as a BMP file.
  * `size` gives the buffer's size, or 0 for the BUFSIZE setting, and receives the number of bytes.
  * -9 when the document has no such image; 1025 when the buffer is too small, for the image or for
- * the sensor's data that it is reduced from. The IR selectors need host image processing. */
+ * the sensor's data that it is reduced from. Under host image processing a buffer too small for
+ * the bitmap gives 1010 instead, and the image stays, so that the call can be repeated. The IR
+ * selectors need host image processing. */
 DOV_API DOV_RESULT DOV_CALL DOV_ReceiveImage(DOV_HANDLE handle, uint8_t selector, uint8_t id,
                                              void* buffer, uint32_t* size);
 
@@ -314,7 +316,9 @@ DOV_API DOV_RESULT DOV_CALL DOV_ConvertImage(DOV_HANDLE handle, const void* imag
                                              void* memory, const char* path, uint8_t to_memory);
 
 /* Reads a barcode of type 0 (any), 8, 25 or 128 from what DOV_ReceiveImage gave. `size` gives the
- * text buffer's size and receives the length. 1022 when none is found. */
+ * text buffer's size and receives the length. 1025 when the text does not fit. When none is found:
+ * 1022 on the newer generation without host image processing, else 0 with an empty text and a
+ * length of 0. */
 DOV_API DOV_RESULT DOV_CALL DOV_GetBarcode(DOV_HANDLE handle, const void* image,
                                            uint32_t image_size, uint32_t type, char* text,
                                            uint32_t* size, uint32_t reserved);

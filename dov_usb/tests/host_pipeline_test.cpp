@@ -91,6 +91,34 @@ TEST_F(HostPipeline, TurnsAChequeThatStandsOnEnd) {
     EXPECT_LT(sim::Difference(Received(DOV_SEL_FRONT), onEnd.front), 2);
 }
 
+// A cheque reader takes a cheque's left edge first, with the top at sample 0: the other way round
+// from the A4 reader, so the turn that lays its sides down is another.
+TEST_F(HostPipeline, AChequeReaderWithAThreeHundredDpiSensorLaysItsSidesDown) {
+    Open({.model = "DOV5205AF", .hardware = {{23, 3}}});
+    SetDecode({.mod = 1});
+    const struct {
+        uint8_t mod, res;
+        int dpi;
+    } cases[] = {{1, 2, 200}, {2, 2, 200}, {1, 4, 100}, {2, 6, 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << +c.mod << ", resolution " << +c.res);
+        SetImage({.mod = c.mod, .res = c.res});
+        Feed(sim::SampleSheet(2));
+        const View view = c.mod == 1 ? View::Grey : View::Colour;
+        for (const auto& [selector, side] :
+             {std::pair(DOV_SEL_FRONT, sim::Side::Front), {DOV_SEL_REAR, sim::Side::Rear}}) {
+            const sim::Image image = Received(selector);
+            EXPECT_EQ(image.dpi, c.dpi);
+            EXPECT_NEAR(image.width, 7 * c.dpi, 3);
+            EXPECT_NEAR(image.height, 3.2 * c.dpi, 3);
+            EXPECT_EQ(sim::Identify(image), (sim::PageIdentity{2, side}));
+            if (c.dpi == 200) {
+                EXPECT_LT(sim::Difference(image, sim::SamplePage(2, side, view)), 2);
+            }
+        }
+    }
+}
+
 // How far down a patch of the original has moved in the image.
 int Drop(const sim::Image& original, const sim::Image& image, sim::Frame patch) {
     std::pair<long, int> best{LONG_MAX, 0};

@@ -191,6 +191,24 @@ TEST_F(Results, ThePageScannerStraightensPagesAndLaysChequesDown) {
         ExpectSample(batch.documents[number - 1], number);
 }
 
+// A 300 dpi cheque reader leaves its images to the host, which hands them over standing.
+TEST_F(Results, AChequeReaderThatLeavesItsImagesToTheHostLaysThemDownOrStandsThemUp) {
+    OpenForCheques({.model = "DOV5205AF", .hardware = {{23, 3}}});
+    reader.loadSamples(1);
+    Batch lying;
+    EXPECT_OK(lying.Run(machine));
+    ExpectSample(lying.documents[0], 1);
+
+    Set({{QD_PAR__SCAN_ORIENTATION, QD_SO__VERTICAL}});
+    reader.loadSamples(1);
+    Batch standing{.firstIndex = 0};
+    EXPECT_OK(standing.Run(machine));
+    const auto& images = standing.documents[0].images;
+    ASSERT_EQ(images.size(), 2U);
+    EXPECT_EQ(sim::Identify(TurnedClockwise(images[0].picture)), Front(1));
+    EXPECT_EQ(sim::Identify(TurnedAnticlockwise(images[1].picture)), Rear(1));
+}
+
 TEST_P(OnBothKinds, ASideThatTheReaderDidNotCaptureIsLeftOut) {
     OpenForCheques({.model = GetParam()});
     WriteFilesInto("out");
