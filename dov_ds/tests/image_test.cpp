@@ -88,6 +88,25 @@ TEST_F(A4Image, IsTurnedByItsShapeOrAsAsked) {
     EXPECT_LT(sim::Difference(ScanOne(), TurnedClockwise(cheque)), 4);
 }
 
+// A cheque reader sees a cheque on its end. When the host processes its images, the device library
+// turns each side upright before the source turns it as the application asks.
+TEST_F(ReaderTest, AChequeReaderWhoseImagesTheHostProcessesGivesThemUpright) {
+    WriteText("dov_dll.ini", "[IMAGE2]\nDOV7206=1\n");
+    TwainApplication app;
+    Require(app.Open());
+    app.Choose(CAP_DUPLEXENABLED, 1);
+    reader.loadSamples(2);
+    EXPECT_EQ(PagesOf(Scan(app)), "1F 1R 2F 2R");
+
+    app.Choose(ICAP_AUTOMATICROTATE, 0);
+    app.Choose(ICAP_ORIENTATION, TWOR_ROT90);
+    reader.loadSamples(1, 3);
+    const std::vector<ScannedSide> sides = Scan(app);
+    ASSERT_EQ(sides.size(), 2U);
+    EXPECT_LT(
+        sim::Difference(sides[0].image, TurnedClockwise(sim::SamplePage(3, sim::Side::Front))), 4);
+}
+
 TEST_F(A4Image, IsStraightenedAndComesAt300Dpi) {
     app.Choose(ICAP_AUTOMATICDESKEW, 1);
     app.Choose(ICAP_XRESOLUTION, 300);

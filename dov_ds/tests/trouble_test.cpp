@@ -6,28 +6,44 @@ namespace {
 
 class Trouble : public OpenSource {
 protected:
+    using OpenSource::OpenSource;
     Operator cancels;
 };
 
-TEST_F(Trouble, WithTheFirstDocumentFailsTheTransferAndTheNextAcquisitionWorks) {
-    const std::pair<sim::Mishap, TW_UINT16> cases[] = {
-        {sim::Mishap::Jam, TWCC_PAPERJAM},
-        {sim::Mishap::DoubleFeed, TWCC_PAPERDOUBLEFEED},
-        {sim::Mishap::NoPick, TWCC_OPERATIONERROR},
+class TroubleOnEachGeneration : public Trouble, public testing::WithParamInterface<std::string> {
+protected:
+    TroubleOnEachGeneration() : Trouble({.model = GetParam()}) {}
+};
+
+TEST_P(TroubleOnEachGeneration, WithTheFirstDocumentFailsTheTransferAndTheNextAcquisitionWorks) {
+    const struct {
+        sim::Mishap mishap;
+        TW_UINT16 condition;
+        int leftInHopper;
+    } cases[] = {
+        {sim::Mishap::Jam, TWCC_PAPERJAM, 0},
+        {sim::Mishap::DoubleFeed, TWCC_PAPERDOUBLEFEED, 0},
+        // The sheet that was not picked must not be fed by the next document's worker.
+        {sim::Mishap::NoPick, TWCC_OPERATIONERROR, 1},
     };
-    for (const auto& [mishap, condition] : cases) {
+    for (const auto& [mishap, condition, leftInHopper] : cases) {
+        const std::size_t pocketed = reader.pocketed().size();
         reader.load(sim::SampleSheet(1), mishap);
         EXPECT_EQ(app.Enable(), kSuccess);
         EXPECT_THAT(app.Messages(), ElementsAre(MSG_XFERREADY));
         EXPECT_EQ(TransferNatively(), Failure(condition));
         EXPECT_EQ(app.Pending(MSG_ENDXFER), 0);
         Require(app.Disable());
+        EXPECT_EQ(reader.sheetsInHopper(), leftInHopper);
+        EXPECT_EQ(reader.pocketed().size(), pocketed);
 
         reader.emptyHopper();
         reader.loadSamples(2, 2);
         EXPECT_EQ(PagesOf(Scan(app)), "2F 3F");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, TroubleOnEachGeneration, testing::Values("DOV7206", "DOV7210"));
 
 TEST_F(Trouble, AJamEndsTheBatchOnlyAfterEveryEarlierSide) {
     app.Choose(CAP_DUPLEXENABLED, 1);

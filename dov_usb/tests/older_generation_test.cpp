@@ -438,6 +438,14 @@ TEST_F(Older, AFeedTellsOfAJamADoubleFeedAndAnEmptyHopper) {
     EXPECT_EQ(DOV_SingleDocHandle(kHandle, &id), DOV_ERR_DOUBLE_FEED);
     ASSERT_NE(id, 0);
     EXPECT_EQ(DOV_Reset(kHandle, DOV_RESET_DOCUMENTS), 0);
+    // A sheet that is not picked is no document read, though the reader gave it an id.
+    reader.load(sim::SampleSheet(3), sim::Mishap::NoPick);
+    EXPECT_EQ(DOV_SingleDocHandle(kHandle, &id), DOV_ERR_NO_DOCUMENT);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
+    EXPECT_EQ(reader.sheetsInHopper(), 1);
+    EXPECT_EQ(DOV_SingleDocHandle(kHandle, &id), 0);
+    EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
     EXPECT_EQ(DOV_SingleDocHandle(kHandle, &id), DOV_ERR_NO_DOCUMENT);
     EXPECT_EQ(id, 0);
     // No record was left behind: a single acquisition needs an empty list.

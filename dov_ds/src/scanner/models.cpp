@@ -27,9 +27,14 @@ constexpr Model kModels[] = {
 
 } // namespace
 
-Model FindModel(std::string_view name) {
+const Model* KnownModel(std::string_view name) {
     const auto* const found = std::ranges::find(kModels, name, &Model::name);
-    if (found == std::end(kModels))
+    return found == std::end(kModels) ? nullptr : found;
+}
+
+Model FindModel(std::string_view name) {
+    const Model* const found = KnownModel(name);
+    if (found == nullptr)
         throw CExceptionGeneric(EXGEN_BADVALUE, Module::ScanMachineDov);
     return *found;
 }

@@ -14,7 +14,13 @@ struct Model {
     PaperSize paper;
     bool has300Dpi = false;
     bool lastPageFirst = false;
+
+    /// Its sensor sees a cheque on its end, where an A4 reader's sees a page upright.
+    [[nodiscard]] bool takesCheques() const { return paper.heightCm < kA4.heightCm; }
 };
+
+/// Null for a model that the source does not drive.
+const Model* KnownModel(std::string_view name);
 
 /// Raises EXGEN_BADVALUE for a model that the source does not drive.
 Model FindModel(std::string_view name);

@@ -70,6 +70,16 @@ std::uint8_t OpticalFontMask(const CValVector& fonts) {
 
 } // namespace
 
+/// Turning to the operator's wish is the source's own step, so the device library must not do it
+/// too. But only the device library knows which way each side of a cheque, which a cheque reader
+/// sees on its end, must turn to stand upright.
+std::uint8_t CScanMachineDov::HostTurn(std::string_view modelName) const {
+    if (info_.sendsRawImages())
+        return 0;
+    const Model* const model = KnownModel(modelName);
+    return model != nullptr && model->takesCheques() ? DOV_CROP_ALWAYS_TURN : DOV_CROP_NEVER_TURN;
+}
+
 CScanMachineDov::CScanMachineDov(CImgQueue& queue, const ImageLibrary& images)
     : CScanMachine(queue), images_(images) {
     DOV_HANDLE handle = 0;
@@ -102,13 +112,11 @@ void CScanMachineDov::SetUp(std::string_view modelName) {
         CheckDevice(usb_.DOV_Reset(kDevice, type));
     CheckDevice(usb_.DOV_GetRegister_HWConfigEx(kDevice, &info_.hardware));
 
-    // Turning is the source's own step, so the device library must not do it too.
-    const std::uint8_t crop = info_.sendsRawImages() ? 0 : DOV_CROP_NEVER_TURN;
     WriteImageRegister(usb_, {.mode = kGreyMode,
                               .resolution = ResolutionCode(200),
                               .grey = 8,
                               .colour = 3,
-                              .crop = crop});
+                              .crop = HostTurn(modelName)});
     decode_ = {.mod = kBetterCodelineOnly};
     CheckDevice(usb_.DOV_SetRegister_DecodeEx(kDevice, &decode_));
     CheckDevice(usb_.DOV_SetRegister_General(kDevice, /*en=*/1, kRunThrough, kStopAtDoubleFeed,

@@ -43,6 +43,7 @@ private:
     };
 
     void SetUp(std::string_view modelName);
+    [[nodiscard]] std::uint8_t HostTurn(std::string_view modelName) const;
     void ConfigureImages(const ReaderSettings& settings) const;
     void ConfigureCodelines(const ReaderSettings& settings);
     DOV_RESULT ReadStatus(Status& status) const;

@@ -70,6 +70,9 @@ PublicCode AwaitRead(DOV_DEVICE& device, uint8_t id, ReadOutcome& outcome) {
     return PollForCode({kPoll, kPathWait, DOV_ERR_FEED_TIMEOUT}, [&]() -> CodePollResult {
         DocumentBlock block;
         DOV_TRY(Reg_Read(device, block, id));
+        // The reader could not pick the sheet: it stays in the hopper, and the id is to be freed.
+        if (block.state == DocState::NoDocument)
+            return DOV_ERR_NO_DOCUMENT;
         if (Stopped(block)) {
             GeneralBlock general;
             DOV_TRY(Reg_Read(device, general));
