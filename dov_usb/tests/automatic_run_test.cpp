@@ -210,6 +210,40 @@ TEST_F(AutomaticRun, AWorkerThatOutlivesTheWaitLimitLeavesTheCallerAloneAndClose
     ExpectPage(sim::ReadBmp("out/rear.bmp"), 1, sim::Side::Rear);
 }
 
+TEST_F(AutomaticRun, ASecondRunWhileOneGoesIsRefused) {
+    OpenWith(2);
+    // The first run is held at its start, while the document list is still empty.
+    std::atomic<bool> held = false;
+    std::atomic<bool> checked = false;
+    reader.setTap([&](const sim::Exchange& exchange, Bytes&) {
+        if (exchange.cmd != 0x80 || exchange.arg != 0x11 || held.exchange(true))
+            return;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!checked && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    DOV_RESULT firstResult = 0;
+    std::thread first([&] { firstResult = Scan(); });
+    while (!held)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    uint32_t started = 0;
+    EXPECT_EQ(DOV_AutoDocHandle(kHandle, 1, kBothSides, DOV_FMT_BMP, "d", 1, &started),
+              DOV_ERR_INTERNAL);
+    EXPECT_EQ(DOV_AutoDocHandleEx(kHandle, 1, kBothSides, DOV_FMT_BMP, "d", 1, &started, nullptr),
+              DOV_ERR_INTERNAL);
+    EXPECT_EQ(Acquire(), DOV_ERR_INTERNAL);
+    checked = true;
+    first.join();
+
+    EXPECT_EQ(firstResult, DOV_ERR_NO_DOCUMENT);
+    EXPECT_EQ(handled, 1U);
+    EXPECT_EQ(FileNamesIn("out").size(), 6U);
+    ExpectFiles(1, 1);
+    ExpectFiles(2, 2);
+    ExpectToScanAfterReset();
+}
+
 class OddImageLibrary : public AutomaticRun {
 protected:
     // Scans one cheque to JPEG, with this file of the build in dov_glib's place.
