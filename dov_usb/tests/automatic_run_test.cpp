@@ -244,6 +244,23 @@ TEST_F(AutomaticRun, ASecondRunWhileOneGoesIsRefused) {
     ExpectToScanAfterReset();
 }
 
+TEST_F(AutomaticRun, OnAReaderWithoutRecognitionTheHostReadsEachCodeline) {
+    OpenWith(3, {.model = "DOV5205AF"});
+    constexpr uint8_t kOpticalE13b = 4;
+    ASSERT_EQ(DOV_SetRegister_Decode(kHandle, 1, 0, kOpticalE13b, 0), 0);
+    EXPECT_EQ(Scan(), DOV_ERR_NO_DOCUMENT);
+    for (int cheque = 1; cheque <= 3; ++cheque) {
+        EXPECT_EQ(ReadText(RunFile(cheque, ".txt")), "o" + sim::SampleCodeline(cheque));
+        ExpectPage(sim::ReadBmp(RunFile(cheque, "f.bmp")), cheque, sim::Side::Front);
+    }
+
+    reader.loadSamples(1, 4);
+    ASSERT_EQ(Acquire(), 0);
+    const std::string expected = "o" + sim::SampleCodeline(4);
+    EXPECT_EQ(ReadText("out/line"), expected);
+    EXPECT_EQ(codeline, expected);
+}
+
 class OddImageLibrary : public AutomaticRun {
 protected:
     // Scans one cheque to JPEG, with this file of the build in dov_glib's place.
