@@ -127,7 +127,7 @@ TEST_F(OlderRun, AJamOrADoubleFeedKeepsTheDocumentsBeforeIt) {
 
 TEST_F(OlderRun, InAutomaticHandlingTheCodelineFileNamesThePocketAfterTheImages) {
     OpenOlder(2);
-    ASSERT_EQ(DOV_SetAdhMode(kHandle, 1), 0);
+    ASSERT_EQ(DOV_SetAdhMode(kHandle, 3), 0); // bit 0 alone counts
     ASSERT_EQ(DOV_SetRegister_Pocket(kHandle, 2), 0);
     EXPECT_EQ(Scan(), DOV_ERR_NO_DOCUMENT);
     for (int cheque = 1; cheque <= 2; ++cheque) {
@@ -135,7 +135,22 @@ TEST_F(OlderRun, InAutomaticHandlingTheCodelineFileNamesThePocketAfterTheImages)
         EXPECT_LE(std::filesystem::last_write_time(RunFile(cheque, "r.bmp")),
                   std::filesystem::last_write_time(RunFile(cheque, ".txt")));
     }
-    ASSERT_EQ(DOV_SetAdhMode(kHandle, 0), 0);
+
+    ASSERT_EQ(DOV_SetAdhMode(kHandle, 2), 0);
+    reader.loadSamples(1, 3);
+    EXPECT_EQ(Scan(0, kBothSides, DOV_FMT_BMP, 3), DOV_ERR_NO_DOCUMENT);
+    EXPECT_EQ(ReadText(RunFile(3, ".txt")), "E" + sim::SampleCodeline(3));
+}
+
+TEST_F(OlderRun, AutomaticHandlingIsForTheModelsThatHaveIt) {
+    const std::pair<const char*, DOV_RESULT> models[] = {
+        {"DOV7200", 0}, {"DOV7206", 0}, {"DOV7211", 0}, {"DOV8210", -7}, {"DOV5205AF", -7}};
+    for (const auto& [model, result] : models) {
+        Open({.model = model});
+        EXPECT_EQ(DOV_SetAdhMode(kHandle, 1), result) << model;
+    }
+    ASSERT_EQ(DOV_Close_Device(kHandle), 0);
+    EXPECT_EQ(DOV_SetAdhMode(kHandle, 1), 200);
 }
 
 TEST_F(OlderRun, RefusesWhatCannotBeNamed) {
