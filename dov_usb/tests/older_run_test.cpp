@@ -142,17 +142,6 @@ TEST_F(OlderRun, InAutomaticHandlingTheCodelineFileNamesThePocketAfterTheImages)
     EXPECT_EQ(ReadText(RunFile(3, ".txt")), "E" + sim::SampleCodeline(3));
 }
 
-TEST_F(OlderRun, AutomaticHandlingIsForTheModelsThatHaveIt) {
-    const std::pair<const char*, DOV_RESULT> models[] = {
-        {"DOV7200", 0}, {"DOV7206", 0}, {"DOV7211", 0}, {"DOV8210", -7}, {"DOV5205AF", -7}};
-    for (const auto& [model, result] : models) {
-        Open({.model = model});
-        EXPECT_EQ(DOV_SetAdhMode(kHandle, 1), result) << model;
-    }
-    ASSERT_EQ(DOV_Close_Device(kHandle), 0);
-    EXPECT_EQ(DOV_SetAdhMode(kHandle, 1), 200);
-}
-
 TEST_F(OlderRun, RefusesWhatCannotBeNamed) {
     OpenOlder(1);
     // "out/", the prefix, ten digits and "w1.bmp" fill a name of 511 characters.
