@@ -265,7 +265,6 @@ class OddImageLibrary : public AutomaticRun {
 protected:
     // Scans one cheque to JPEG, with this file of the build in dov_glib's place.
     DOV_RESULT ScanWith(const std::string& module) {
-        InstalledLibrary library;
         std::filesystem::copy_file(BinFolder() / module,
                                    library.folder() / platform::LibraryFileName("dov_glib"));
         std::filesystem::create_directory("out");
@@ -276,11 +275,24 @@ protected:
         return DOV_OF(library, DOV_AutoDocHandle)(kHandle, 1, DOV_SEL_FRONT, DOV_FMT_JPEG, "c", 1,
                                                   &handled);
     }
+
+    void TearDown() override {
+        library.Unload();
+        AutomaticRun::TearDown();
+    }
+
+    InstalledLibrary library;
 };
 
 TEST_F(OddImageLibrary, WithoutAConverterTheImagesAreKeptRaw) {
     EXPECT_EQ(ScanWith(platform::LibraryFileName("GSRMSDll")), DOV_ERR_AUTO_DONE);
     EXPECT_THAT(FileNamesIn("out"), ElementsAre("c0000000001.txt", "c0000000001f.img"));
+    // Nor can the caller convert them.
+    Bytes raw = ReadBytes("out/c0000000001f.img");
+    Bytes bitmap(raw.size() + 2048);
+    EXPECT_EQ(DOV_OF(library, DOV_ConvertImage)(kHandle, raw.data(), DOV_FMT_BMP, bitmap.data(),
+                                                nullptr, 1),
+              DOV_ERR_IMGLIB_MISSING);
 }
 
 TEST_F(OddImageLibrary, AConversionResultThatIsUnknownIsAFailure) {
