@@ -333,7 +333,7 @@ DOV_API DOV_RESULT DOV_CALL DOV_SetImgPath(const char* folder);
  * `codeline` and receives the text's length. On the newer generation those two may be null, and
  * ultraviolet images are written too, with "_uv" before the extension. It gives -1000 when the text
  * does not fit, or after 8 s; the files may then still be written, and DOV_RESET_DOCUMENTS or a
- * close must follow. */
+ * close must follow. -1000 while a run is going. */
 DOV_API DOV_RESULT DOV_CALL DOV_SingleDocAcq(DOV_HANDLE handle, uint8_t format,
                                              const char* front_file, const char* rear_file,
                                              const char* codeline_file, char* codeline,
@@ -352,7 +352,7 @@ DOV_API DOV_RESULT DOV_CALL DOV_AutoDocHandle(DOV_HANDLE handle, uint32_t count,
 /* Newer only. In work mode 1 it is DOV_AutoDocHandle. In work modes 2, 3, 4 and 6 it calls back,
  * endorses and sorts, and ends normally with 0. `started` and `extra` may be null. The first
  * failure stops the feeding, and the run ends with DOV_RESET_DOCUMENTS. -10 when the model lacks
- * the work mode, -103 when the path is not clear. */
+ * the work mode, -103 when the path is not clear, -1000 while another run is going. */
 DOV_API DOV_RESULT DOV_CALL DOV_AutoDocHandleEx(DOV_HANDLE handle, uint32_t count, uint32_t options,
                                                 uint8_t format, const char* prefix, uint32_t first,
                                                 uint32_t* started,

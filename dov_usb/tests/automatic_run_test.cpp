@@ -210,11 +210,61 @@ TEST_F(AutomaticRun, AWorkerThatOutlivesTheWaitLimitLeavesTheCallerAloneAndClose
     ExpectPage(sim::ReadBmp("out/rear.bmp"), 1, sim::Side::Rear);
 }
 
+TEST_F(AutomaticRun, ASecondRunWhileOneGoesIsRefused) {
+    OpenWith(2);
+    // The first run is held at its start, while the document list is still empty.
+    std::atomic<bool> held = false;
+    std::atomic<bool> checked = false;
+    reader.setTap([&](const sim::Exchange& exchange, Bytes&) {
+        if (exchange.cmd != 0x80 || exchange.arg != 0x11 || held.exchange(true))
+            return;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!checked && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    DOV_RESULT firstResult = 0;
+    std::thread first([&] { firstResult = Scan(); });
+    while (!held)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    uint32_t started = 0;
+    EXPECT_EQ(DOV_AutoDocHandle(kHandle, 1, kBothSides, DOV_FMT_BMP, "d", 1, &started),
+              DOV_ERR_INTERNAL);
+    EXPECT_EQ(DOV_AutoDocHandleEx(kHandle, 1, kBothSides, DOV_FMT_BMP, "d", 1, &started, nullptr),
+              DOV_ERR_INTERNAL);
+    EXPECT_EQ(Acquire(), DOV_ERR_INTERNAL);
+    checked = true;
+    first.join();
+
+    EXPECT_EQ(firstResult, DOV_ERR_NO_DOCUMENT);
+    EXPECT_EQ(handled, 1U);
+    EXPECT_EQ(FileNamesIn("out").size(), 6U);
+    ExpectFiles(1, 1);
+    ExpectFiles(2, 2);
+    ExpectToScanAfterReset();
+}
+
+TEST_F(AutomaticRun, OnAReaderWithoutRecognitionTheHostReadsEachCodeline) {
+    OpenWith(3, {.model = "DOV5205AF"});
+    constexpr uint8_t kOpticalE13b = 4;
+    ASSERT_EQ(DOV_SetRegister_Decode(kHandle, 1, 0, kOpticalE13b, 0), 0);
+    EXPECT_EQ(Scan(), DOV_ERR_NO_DOCUMENT);
+    for (int cheque = 1; cheque <= 3; ++cheque) {
+        EXPECT_EQ(ReadText(RunFile(cheque, ".txt")), "o" + sim::SampleCodeline(cheque));
+        ExpectPage(sim::ReadBmp(RunFile(cheque, "f.bmp")), cheque, sim::Side::Front);
+    }
+
+    reader.loadSamples(1, 4);
+    ASSERT_EQ(Acquire(), 0);
+    const std::string expected = "o" + sim::SampleCodeline(4);
+    EXPECT_EQ(ReadText("out/line"), expected);
+    EXPECT_EQ(codeline, expected);
+}
+
 class OddImageLibrary : public AutomaticRun {
 protected:
     // Scans one cheque to JPEG, with this file of the build in dov_glib's place.
     DOV_RESULT ScanWith(const std::string& module) {
-        InstalledLibrary library;
         std::filesystem::copy_file(BinFolder() / module,
                                    library.folder() / platform::LibraryFileName("dov_glib"));
         std::filesystem::create_directory("out");
@@ -225,11 +275,24 @@ protected:
         return DOV_OF(library, DOV_AutoDocHandle)(kHandle, 1, DOV_SEL_FRONT, DOV_FMT_JPEG, "c", 1,
                                                   &handled);
     }
+
+    void TearDown() override {
+        library.Unload();
+        AutomaticRun::TearDown();
+    }
+
+    InstalledLibrary library;
 };
 
 TEST_F(OddImageLibrary, WithoutAConverterTheImagesAreKeptRaw) {
     EXPECT_EQ(ScanWith(platform::LibraryFileName("GSRMSDll")), DOV_ERR_AUTO_DONE);
     EXPECT_THAT(FileNamesIn("out"), ElementsAre("c0000000001.txt", "c0000000001f.img"));
+    // Nor can the caller convert them.
+    Bytes raw = ReadBytes("out/c0000000001f.img");
+    Bytes bitmap(raw.size() + 2048);
+    EXPECT_EQ(DOV_OF(library, DOV_ConvertImage)(kHandle, raw.data(), DOV_FMT_BMP, bitmap.data(),
+                                                nullptr, 1),
+              DOV_ERR_IMGLIB_MISSING);
 }
 
 TEST_F(OddImageLibrary, AConversionResultThatIsUnknownIsAFailure) {

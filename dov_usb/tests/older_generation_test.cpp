@@ -5,7 +5,10 @@
 #include "raw_image.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstring>
+#include <functional>
 
 namespace dov::test {
 namespace {
@@ -210,6 +213,71 @@ TEST_F(Older, StatusRegistersAreTheReadersOwn) {
 
     Open(kOlder);
     EXPECT_EQ(DOV_GetRegister_Sorter(kHandle, &sorter), DOV_ERR_NOT_SUPPORTED);
+}
+
+TEST_F(Older, TheNewerGenerationsOwnExportsDoNothingAndTouchNoOutput) {
+    OpenWith(1, kOlder);
+    const uint8_t id = Feed();
+    struct {
+        uint8_t byte;
+        uint32_t word;
+        int32_t errorId;
+        DOV_REG_SORTER_EX sorter;
+        DOV_REG_GENERAL_EX general;
+        DOV_REG_FEEDER feeder;
+        DOV_REG_WINDOWS windows;
+        DOV_REG_IMAGE_EX tail;
+        DOV_DOC_BARCODE_REQ barcode;
+        DOV_DOC_CODELINE_REQ codeline;
+        DOV_DOC_PROCESS_PARAMS process;
+        uint8_t image[9];
+        char text[64];
+    } out;
+    std::memset(&out, 0x5A, sizeof out);
+    const auto bytesOfOut = [&out] {
+        std::array<uint8_t, sizeof out> bytes{};
+        std::memcpy(bytes.data(), &out, sizeof out);
+        return bytes;
+    };
+    const auto before = bytesOfOut();
+    const uint64_t transfers = reader.transfers();
+
+    uint8_t* const b = &out.byte;
+    const std::function<DOV_RESULT()> calls[] = {
+        [&] { return DOV_ReceiveDebugData(kHandle, 0, out.text, &out.word); },
+        [&] { return DOV_Set_ScanUnit(1); },
+        [&] { return DOV_Get_ScanUnit(b); },
+        [&] { return DOV_DocFreeEx(kHandle, id, DOV_FREE_DOCUMENT); },
+        [&] { return DOV_GetRegister_SorterEx(kHandle, 0, &out.sorter); },
+        [&] { return DOV_ReceiveDocImage(id, DOV_SEL_FRONT, 0); },
+        [&] { return DOV_AutoDocHandleEx(kHandle, 1, kBothSides, 0, "c", 1, &out.word, nullptr); },
+        [&] { return DOV_DocStart(b, 0, 1000); },
+        [&] { return DOV_DocWaitFeed(id); },
+        [&] { return DOV_GetErrorId(kHandle, id, &out.errorId); },
+        [&] { return DOV_SetRegister_GeneralEx(kHandle, &out.general); },
+        [&] { return DOV_GetRegister_GeneralEx(kHandle, &out.general); },
+        [&] { return DOV_GetRegister_Feeder(kHandle, &out.feeder); },
+        [&] { return DOV_SetRegister_Feeder(kHandle, &out.feeder); },
+        [&] { return DOV_SaveDocImage(id, DOV_SEL_FRONT, 0, 1, nullptr, out.text, &out.word); },
+        [&] { return DOV_DeleteDocImage(id, DOV_SEL_FRONT); },
+        [&] { return DOV_ExportDocImage(id, DOV_SEL_FRONT, &out.word, 0); },
+        [&] { return DOV_ProcessDocImage(id, DOV_SEL_FRONT, &out.process); },
+        [&] { return DOV_GetDocBarcode(id, DOV_SEL_FRONT, &out.barcode, out.text, 64); },
+        [&] { return DOV_GetDocCodeline(id, DOV_SEL_FRONT, &out.codeline, out.text, 64); },
+        [&] {
+            uint8_t* const i = out.image;
+            return DOV_GetRegister_ImageEx(kHandle, i, i + 1, i + 2, i + 3, i + 4, i + 5, i + 6,
+                                           i + 7, i + 8, &out.windows, &out.tail);
+        },
+        [&] {
+            return DOV_SetRegister_ImageEx(kHandle, 1, 2, 8, 3, 1, 0, 60, 0, 0, nullptr, nullptr);
+        },
+    };
+    for (size_t call = 0; call < std::size(calls); ++call)
+        EXPECT_EQ(calls[call](), DOV_ERR_NOT_SUPPORTED) << "call " << call;
+    EXPECT_EQ(bytesOfOut(), before);
+    EXPECT_EQ(reader.transfers(), transfers);
+    EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
 }
 
 TEST_F(Older, TheHostStopsAtAFullPocketThatItWasToldToStopAt) {

@@ -127,7 +127,7 @@ TEST_F(OlderRun, AJamOrADoubleFeedKeepsTheDocumentsBeforeIt) {
 
 TEST_F(OlderRun, InAutomaticHandlingTheCodelineFileNamesThePocketAfterTheImages) {
     OpenOlder(2);
-    ASSERT_EQ(DOV_SetAdhMode(kHandle, 1), 0);
+    ASSERT_EQ(DOV_SetAdhMode(kHandle, 3), 0); // bit 0 alone counts
     ASSERT_EQ(DOV_SetRegister_Pocket(kHandle, 2), 0);
     EXPECT_EQ(Scan(), DOV_ERR_NO_DOCUMENT);
     for (int cheque = 1; cheque <= 2; ++cheque) {
@@ -135,7 +135,11 @@ TEST_F(OlderRun, InAutomaticHandlingTheCodelineFileNamesThePocketAfterTheImages)
         EXPECT_LE(std::filesystem::last_write_time(RunFile(cheque, "r.bmp")),
                   std::filesystem::last_write_time(RunFile(cheque, ".txt")));
     }
-    ASSERT_EQ(DOV_SetAdhMode(kHandle, 0), 0);
+
+    ASSERT_EQ(DOV_SetAdhMode(kHandle, 2), 0);
+    reader.loadSamples(1, 3);
+    EXPECT_EQ(Scan(0, kBothSides, DOV_FMT_BMP, 3), DOV_ERR_NO_DOCUMENT);
+    EXPECT_EQ(ReadText(RunFile(3, ".txt")), "E" + sim::SampleCodeline(3));
 }
 
 TEST_F(OlderRun, RefusesWhatCannotBeNamed) {

@@ -7,6 +7,27 @@
 
 using namespace dov::usb;
 
+namespace {
+
+// A run feeds from the one hopper and frees every finished document in the list, the documents
+// of another run included: runs take turns.
+constinit std::atomic<bool> runGoing = false;
+
+template <class Run>
+PublicCode OneRunAtATime(Run run) {
+    if (runGoing.exchange(true))
+        return DOV_ST_WRONG_STATE;
+    struct Turn {
+        Turn() = default;
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+        ~Turn() { runGoing = false; }
+    } const turn;
+    return run();
+}
+
+} // namespace
+
 DOV_RESULT DOV_CALL DOV_SetImgPath(const char* folder) {
     return Export(__func__, [&] { return OnEitherGeneration(Doc_SetImgPath, folder); });
 }
@@ -15,16 +36,20 @@ DOV_RESULT DOV_CALL DOV_SingleDocAcq(DOV_HANDLE, uint8_t format, const char* fro
                                      const char* rear_file, const char* codeline_file,
                                      char* codeline, uint32_t* size) {
     return Export(__func__, [&] {
-        return ByGeneration(Doc_SingleDocAcqV3, Dev_AcquireSingleV2, format, front_file, rear_file,
-                            codeline_file, codeline, size);
+        return OneRunAtATime([&] {
+            return ByGeneration(Doc_SingleDocAcqV3, Dev_AcquireSingleV2, format, front_file,
+                                rear_file, codeline_file, codeline, size);
+        });
     });
 }
 
 DOV_RESULT DOV_CALL DOV_AutoDocHandle(DOV_HANDLE, uint32_t count, uint32_t options, uint8_t format,
                                       const char* prefix, uint32_t first, uint32_t* handled) {
     return Export(__func__, [&] {
-        return ByGeneration(Doc_AutoDocHandleV3, Doc_AutoDocHandleV2, count, options, format,
-                            prefix, first, handled);
+        return OneRunAtATime([&] {
+            return ByGeneration(Doc_AutoDocHandleV3, Doc_AutoDocHandleV2, count, options, format,
+                                prefix, first, handled);
+        });
     });
 }
 
@@ -32,7 +57,12 @@ DOV_RESULT DOV_CALL DOV_AutoDocHandleEx(DOV_HANDLE, uint32_t count, uint32_t opt
                                         uint8_t format, const char* prefix, uint32_t first,
                                         uint32_t* started, const DOV_AUTO_EX_OPTIONS* extra) {
     return Export(__func__, [&] {
-        return OnNewerOnly(Doc_AutoDocHandleEx, count, options, format, prefix, first, started,
-                           extra);
+        const auto chain = [&](DOV_DEVICE& device) {
+            return OneRunAtATime([&] {
+                return Doc_AutoDocHandleEx(device, count, options, format, prefix, first, started,
+                                           extra);
+            });
+        };
+        return OnNewerOnly(chain);
     });
 }
