@@ -86,6 +86,7 @@ TEST_F(Lifecycle, BuildsTheFirmwareVersionFromTheConfiguration) {
 }
 
 TEST_F(Lifecycle, ARefusedOpenLeavesTheReaderClosed) {
+    constexpr QODOV_ERROR tooOld = QD_ERR__OPEN_FAILURE__UNSUPPORTED_MACHINE_VERSION;
     const struct {
         sim::Config config;
         QODOV_MACHINE_MODEL wanted;
@@ -95,6 +96,10 @@ TEST_F(Lifecycle, ARefusedOpenLeavesTheReaderClosed) {
         {{}, QD_MM__DOV7211, QD_ERR__OPEN_FAILURE__MACHINE_NOT_PRESENT},
         {{.model = "DOV9200"}, 0, QD_ERR__OPEN_FAILURE__UNSUPPORTED_MACHINE_MODEL},
         {{.hardware = {{16, 0}}}, 0, QD_ERR__BAD_VALUE__INVALID_PARAMETER_VALUE}, // no pockets
+        // Older readers share names with newer ones.
+        {{.model = "DOV7210", .generation = 2}, 0, tooOld},
+        {{.model = "DOV7205", .generation = 2}, 0, tooOld},
+        {{.firmwareLevel = 116}, 0, tooOld},
     };
     for (const auto& c : cases) {
         reader = sim::AttachOnly(c.config);
