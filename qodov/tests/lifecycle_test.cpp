@@ -127,6 +127,19 @@ TEST_F(Lifecycle, ServesFirmwareWithoutAFeederRegisterOrAStartDelay) {
     ExpectSample(batch.documents[0], 1);
 }
 
+// Firmware before level 129 has no second feeder selector, which the page scanner's open sets.
+TEST_F(Lifecycle, APageScannerBeforeTheSecondFeederSelectorOpensWithoutIt) {
+    for (const int level : {128, 129}) {
+        SCOPED_TRACE(level);
+        OpenForCheques({.model = "DOV8210", .firmwareLevel = level});
+        EXPECT_EQ(reader.registerBytes(0x8A)[1], level >= 129 ? 1 : 0);
+        reader.loadSamples(1);
+        Batch batch;
+        EXPECT_OK(batch.Run(machine));
+        ExpectSample(batch.documents[0], 1);
+    }
+}
+
 // Letting the reader drop a cheque's images early is a saving of later firmware, not a need.
 TEST_F(Lifecycle, ASorterBeforeTheEarlyFreeStillDeliversItsImages) {
     OpenForCheques({.model = "DOV7211", .firmwareLevel = 122});

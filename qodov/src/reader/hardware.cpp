@@ -88,7 +88,8 @@ Hardware ReadHardware(const Model& model) {
             .nbt = config.nbt,
             .nativeOrientation = hostImages ? QD_SO__VERTICAL : QD_SO__HORIZONTAL,
             .resolution = resolution,
-            .firmwareVersion = FirmwareVersion(config)};
+            .firmwareVersion = FirmwareVersion(config),
+            .firmwareLevel = config.dovp};
 }
 
 Transport ReadTransport() {
