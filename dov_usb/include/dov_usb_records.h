@@ -95,7 +95,7 @@ typedef struct DOV_REG_HWCONFIG_EX {
     uint8_t nbt;              /* for DI_OPEN_PARAMS */
     uint8_t stp1, stp2, stp3;
     uint8_t mfs;
-    uint8_t dovp; /* firmware level */
+    uint8_t dovp; /* firmware level; 0 on the older generation */
     uint8_t adf;  /* feeder kind */
     uint8_t if_;  /* USB interface kind */
     uint8_t reserved39;

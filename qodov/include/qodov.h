@@ -620,7 +620,9 @@ QODOV_EXPORT QODOV_ERROR QODOV_API QoDov_Init(const QODOV_INIT_OPTS* p_opts);
 QODOV_EXPORT QODOV_ERROR QODOV_API QoDov_Deinit(void);
 
 /* Opens a reader and sets every parameter to its default. A failure leaves the reader closed and
- * *p_hinst NULL. While a machine is open, gives QD_ERR__OPEN_FAILURE__MACHINE_ALREADY_IN_USE. */
+ * *p_hinst NULL. While a machine is open, gives QD_ERR__OPEN_FAILURE__MACHINE_ALREADY_IN_USE. A
+ * reader of the older generation, or one whose firmware cannot tell its serial number, gives
+ * QD_ERR__OPEN_FAILURE__UNSUPPORTED_MACHINE_VERSION. */
 QODOV_EXPORT QODOV_ERROR QODOV_API QoDov_Open(QODOV_HINST* p_hinst, QODOV_MACHINE_INTERFACE interf,
                                               const QODOV_OPEN_OPTS* p_opts);
 

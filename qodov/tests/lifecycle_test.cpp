@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include <functional>
+
 namespace dov::test {
 namespace {
 
@@ -86,6 +88,7 @@ TEST_F(Lifecycle, BuildsTheFirmwareVersionFromTheConfiguration) {
 }
 
 TEST_F(Lifecycle, ARefusedOpenLeavesTheReaderClosed) {
+    constexpr QODOV_ERROR tooOld = QD_ERR__OPEN_FAILURE__UNSUPPORTED_MACHINE_VERSION;
     const struct {
         sim::Config config;
         QODOV_MACHINE_MODEL wanted;
@@ -95,6 +98,10 @@ TEST_F(Lifecycle, ARefusedOpenLeavesTheReaderClosed) {
         {{}, QD_MM__DOV7211, QD_ERR__OPEN_FAILURE__MACHINE_NOT_PRESENT},
         {{.model = "DOV9200"}, 0, QD_ERR__OPEN_FAILURE__UNSUPPORTED_MACHINE_MODEL},
         {{.hardware = {{16, 0}}}, 0, QD_ERR__BAD_VALUE__INVALID_PARAMETER_VALUE}, // no pockets
+        // Older readers share names with newer ones.
+        {{.model = "DOV7210", .generation = 2}, 0, tooOld},
+        {{.model = "DOV7205", .generation = 2}, 0, tooOld},
+        {{.firmwareLevel = 116}, 0, tooOld},
     };
     for (const auto& c : cases) {
         reader = sim::AttachOnly(c.config);
@@ -118,6 +125,19 @@ TEST_F(Lifecycle, ServesFirmwareWithoutAFeederRegisterOrAStartDelay) {
     Batch batch;
     EXPECT_OK(batch.Run(machine));
     ExpectSample(batch.documents[0], 1);
+}
+
+// Firmware before level 129 has no second feeder selector, which the page scanner's open sets.
+TEST_F(Lifecycle, APageScannerBeforeTheSecondFeederSelectorOpensWithoutIt) {
+    for (const int level : {128, 129}) {
+        SCOPED_TRACE(level);
+        OpenForCheques({.model = "DOV8210", .firmwareLevel = level});
+        EXPECT_EQ(reader.registerBytes(0x8A)[1], level >= 129 ? 1 : 0);
+        reader.loadSamples(1);
+        Batch batch;
+        EXPECT_OK(batch.Run(machine));
+        ExpectSample(batch.documents[0], 1);
+    }
 }
 
 // Letting the reader drop a cheque's images early is a saving of later firmware, not a need.
@@ -148,3 +168,71 @@ TEST_F(Lifecycle, CarriesOutCommands) {
 
 } // namespace
 } // namespace dov::test
+
+// Every door looks at its own arguments first, then at the library, then at the handle.
+TEST(Doors, CheckTheirArgumentsThenTheLibraryThenTheHandle) {
+    constexpr QODOV_ERROR null = QD_ERR__BAD_VALUE__UNEXPECTED_NULL_POINTER;
+    constexpr QODOV_PARAMETER pocket = QD_PAR__POCKET;
+    int32_t value = 0;
+    int32_t values[4] = {1};
+    uint32_t count = 4;
+    char text[64];
+    QODOV_ERROR error = QD_ERR__OK;
+    const QODOV_RUN_OPTS laterRun{.version = 3};
+    // A bad argument and its result, where the door takes one; then good arguments.
+    using Door = std::function<QODOV_ERROR(QODOV_HINST, bool good)>;
+    const std::pair<Door, QODOV_ERROR> doors[] = {
+        {[&](auto h, bool ok) { return QoDov_GetInfo(h, 1, ok ? &value : nullptr); }, null},
+        {[&](auto h, bool ok) { return QoDov_GetInfoStr(h, 3, ok ? text : nullptr, 64); }, null},
+        {[&](auto h, bool ok) { return QoDov_GetParam(h, pocket, ok ? &value : nullptr); }, null},
+        {[&](auto h, bool) { return QoDov_SetParam(h, pocket, 1); }, QD_ERR__OK},
+        {[&](auto h, bool ok) { return QoDov_GetParamVect(h, 110, values, ok ? &count : nullptr); },
+         null},
+        {[&](auto h, bool ok) { return QoDov_GetParamVect(h, 110, ok ? values : nullptr, &count); },
+         null},
+        {[&](auto h, bool ok) { return QoDov_SetParamVect(h, 110, ok ? values : nullptr, 1); },
+         null},
+        {[&](auto h, bool ok) { return QoDov_SetParamVect(h, 110, values, ok ? 1 : 0); },
+         QD_ERR__BAD_VALUE__ARRAY_TOO_SMALL},
+        {[&](auto h, bool ok) { return QoDov_GetAllowedParamVals(h, 1, values, ok ? &count : 0); },
+         null},
+        {[&](auto h, bool ok) {
+             return QoDov_GetAllowedParamRange(h, pocket, &value, ok ? &value : nullptr);
+         },
+         null},
+        {[&](auto h, bool ok) { return QoDov_GetParamStr(h, 2300, ok ? text : nullptr, 64); },
+         null},
+        {[&](auto h, bool ok) { return QoDov_SetParamStr(h, 2300, ok ? "x" : nullptr); }, null},
+        {[&](auto h, bool ok) { return QoDov_Run(h, 1, nullptr, ok ? nullptr : &laterRun); },
+         QD_ERR__BAD_VALUE__INVALID_STRUCTURE_VERSION},
+        {[&](auto h, bool) { return QoDov_Exe(h, QD_CMD__BEEP, QD_BF__LOW, nullptr); }, QD_ERR__OK},
+        {[&](auto h, bool ok) { return QoDov_GetError(h, &error, ok ? &count : nullptr, nullptr); },
+         null},
+        {[&](auto h, bool) { return QoDov_Close(h); }, QD_ERR__OK},
+    };
+    const auto unknown = reinterpret_cast<QODOV_HINST>(&value);
+    for (const auto& [door, badArgument] : doors) {
+        SCOPED_TRACE(&door - &doors[0].first);
+        if (badArgument != QD_ERR__OK) {
+            EXPECT_EQ(door(unknown, false), badArgument);
+        }
+        EXPECT_EQ(door(unknown, true), QD_ERR__BAD_ENVIRONMENT__INIT_NOT_DONE);
+    }
+
+    QODOV_HINST opened = unknown;
+    const QODOV_OPEN_OPTS laterOpen{2};
+    EXPECT_EQ(QoDov_Open(nullptr, QD_MI__USB, nullptr), null);
+    EXPECT_EQ(QoDov_Open(&opened, QD_MI__USB, &laterOpen),
+              QD_ERR__BAD_VALUE__INVALID_STRUCTURE_VERSION);
+    EXPECT_EQ(opened, unknown);
+    EXPECT_EQ(QoDov_Open(&opened, QD_MI__USB, nullptr), QD_ERR__BAD_ENVIRONMENT__INIT_NOT_DONE);
+    EXPECT_EQ(opened, nullptr);
+
+    ASSERT_OK(QoDov_Init(nullptr));
+    for (const auto& [door, badArgument] : doors) {
+        SCOPED_TRACE(&door - &doors[0].first);
+        EXPECT_EQ(door(unknown, true), QD_ERR__BAD_VALUE__INVALID_INSTANCE_HANDLE);
+        EXPECT_EQ(door(nullptr, true), QD_ERR__BAD_VALUE__INVALID_INSTANCE_HANDLE);
+    }
+    EXPECT_OK(QoDov_Deinit());
+}

@@ -24,6 +24,9 @@ void UseLibrary(const std::string& settings) {
     CALL(QoDov_Open)(&machine, QD_MI__USB, &options);
     CALL(QoDov_SetParam)(machine, QD_PAR__JPEG_QUALITY, 80);
     CALL(QoDov_SetParamVect)(machine, QD_PAR__MICR_FONT, fonts, 2);
+    int32_t model = 0;
+    CALL(QoDov_GetInfo)(machine, QD_INF__MACHINE_MODEL, &model);
+    CALL(QoDov_Exe)(machine, 3, 0, nullptr);
     CALL(QoDov_Run)(machine, 1, nullptr, nullptr);
     EXPECT_OK(CALL(QoDov_Close)(machine));
 #undef CALL
@@ -57,6 +60,11 @@ TEST(Log, TracesCallsDocumentsAndEachFailureOnce) {
               "-> QoDov_SetParamVect|-- QoDov_SetParamVect: QD_PAR__MICR_FONT = QD_CF__E13B, ??\?|"
               "***EXCEPT 0x5000a (Bad value: invalid parameter value)@|"
               "<- QoDov_SetParamVect = QD_ERR__BAD_VALUE__INVALID_PARAMETER_VALUE||"
+              "-> QoDov_GetInfo|-- QoDov_GetInfo: QD_INF__MACHINE_MODEL = QD_MM__DOV7206|"
+              "<- QoDov_GetInfo = QD_ERR__OK||"
+              "-> QoDov_Exe|-- QoDov_Exe: ??? = ??\?|"
+              "***EXCEPT 0x50006 (Bad value: invalid command identifier)@|"
+              "<- QoDov_Exe = QD_ERR__BAD_VALUE__INVALID_COMMAND_ID||"
               "-> QoDov_Run|Doc index 0 (id: 0) created@|Doc index 0 (id: 1) started@|"
               "Doc index 0 (id: 1) freed@|Doc index 0 (id: 1) destroyed@|"
               "<- QoDov_Run = QD_ERR__OK||"

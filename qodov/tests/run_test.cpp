@@ -286,6 +286,55 @@ TEST_F(Running, NamesWhatWentWrongInThePaperPath) {
     }
 }
 
+// A step whose device call fails takes the reason that the reader gives for the document, when it
+// gives one, and its own code otherwise.
+TEST_F(Running, ATransportStepFailsWithTheReadersReasonOrItsOwnCode) {
+    constexpr QODOV_ERROR tooLate = QD_ERR__TRANSPORT_FAILURE__POCKET_SET_TOO_LATE;
+    const struct {
+        const char* step;
+        uint8_t cmd, arg;  // the command before the step's own
+        uint64_t transfer; // the step's transfer, counted from the end of that command
+        uint64_t failures; // 2 also fails asking the reader for the reason
+        QODOV_ERROR ownCode, withReason;
+    } cases[] = {
+        {"endorse", 0x94, 0x10, 2, 1, QD_ERR__MACHINE_FAILURE__PRINTER_SET_ERROR,
+         QD_ERR__MACHINE_FAILURE__PRINTER_SET_ERROR},
+        {"pocket", 0x93, 0x12, 1, 1, QD_ERR__MACHINE_FAILURE__POCKET_SET_ERROR,
+         QD_ERR__MACHINE_FAILURE__POCKET_SET_ERROR},
+        {"sort", 0x91, 0x87, 1, 1, QD_ERR__MACHINE_FAILURE__DOCUMENT_RESUME_ERROR, tooLate},
+        {"free", 0x92, 0x12, 1, 1, QD_ERR__MACHINE_FAILURE__DOCUMENT_CLEAR_ERROR, tooLate},
+        {"free", 0x92, 0x12, 1, 2, QD_ERR__MACHINE_FAILURE__GENERIC_MACHINE_ERROR,
+         QD_ERR__MACHINE_FAILURE__GENERIC_MACHINE_ERROR},
+    };
+    OpenForCheques();
+    Set({{QD_PAR__WORK_MODE, QD_WM__STOP_BEFORE_PRINTER}, {QD_PAR__PRINTER_ENABLED, 1}});
+    for (const auto& c : cases)
+        for (const uint8_t errorId : {0, 3}) {
+            SCOPED_TRACE(testing::Message() << c.step << ", error id " << int{errorId});
+            sim::Sheet sheet = sim::SampleSheet(1);
+            sheet.errorId = errorId;
+            reader.load(sheet);
+            bool spoiled = false;
+            reader.setTap([&](const sim::Exchange& command, sim::Bytes&) {
+                if (!spoiled && command.cmd == c.cmd && command.arg == c.arg && command.ext != 0) {
+                    spoiled = true;
+                    reader.spoilTransfer(c.transfer, sim::TransferFault::Fail, c.failures);
+                }
+            });
+            Batch batch{.firstIndex = 0};
+            batch.onCodelines = [](auto*, QODOV_CODELINE_REPLY& reply) {
+                reply.pocket = 2;
+                std::snprintf(reply.printer_string, sizeof reply.printer_string, "PAID");
+            };
+            EXPECT_EQ(batch.Run(machine, 1), kDocumentFailed);
+            reader.setTap({});
+            const QODOV_ERROR expected = errorId != 0 ? c.withReason : c.ownCode;
+            EXPECT_EQ(batch.errors, (Errors{{expected, 0}}));
+            EXPECT_EQ(batch.documents[0].ended.error, expected);
+            EXPECT_EQ(reader.documentsHeld(), 0);
+        }
+}
+
 TEST_F(Running, TheMachineIsIdleAgainAfterAFailedReset) {
     OpenForCheques();
     reader.loadSamples(1);

@@ -29,6 +29,9 @@ constexpr CodePair kSensorResolutions[] = {{200, 2}, {300, 3}};
 
 constexpr uint8_t kCfg1HostImages = 0x01;
 constexpr uint8_t kFirstLevelWithStartDelay = 125;
+// The older generation has no firmware level. It lacks the registers that an opening machine
+// writes, and describes its sensor otherwise.
+constexpr uint8_t kOlderGenerationLevel = 0;
 
 template <typename Matches>
 const Model& FindModel(Matches matches) {
@@ -75,6 +78,8 @@ const Model& ModelByName(std::string_view name) {
 
 Hardware ReadHardware(const Model& model) {
     const DOV_REG_HWCONFIG_EX config = ReadConfiguration();
+    Require(config.dovp != kOlderGenerationLevel,
+            QD_ERR__OPEN_FAILURE__UNSUPPORTED_MACHINE_VERSION);
     const bool hostImages = (config.cfg1 & kCfg1HostImages) != 0;
     const auto resolution = static_cast<uint32_t>(FromDevice(kSensorResolutions, config.cr));
     Require(hostImages || !model.has(kA4), QD_ERR__OPEN_FAILURE__UNSUPPORTED_MACHINE_VERSION);
@@ -83,7 +88,8 @@ Hardware ReadHardware(const Model& model) {
             .nbt = config.nbt,
             .nativeOrientation = hostImages ? QD_SO__VERTICAL : QD_SO__HORIZONTAL,
             .resolution = resolution,
-            .firmwareVersion = FirmwareVersion(config)};
+            .firmwareVersion = FirmwareVersion(config),
+            .firmwareLevel = config.dovp};
 }
 
 Transport ReadTransport() {
@@ -93,8 +99,11 @@ Transport ReadTransport() {
 
 std::string ReadSerialNumber() {
     std::array<char, DOV_SERIAL_NUMBER_SIZE> text{};
-    CheckDevice(DOV_GetSerialNumber(kAnyDevice, text.data()),
-                QD_ERR__MACHINE_FAILURE__REGISTER_READ_ERROR);
+    const int32_t status = DOV_GetSerialNumber(kAnyDevice, text.data());
+    // Firmware that cannot tell its serial number is too old to be served.
+    CheckDevice(status, status == DOV_ERR_NOT_SUPPORTED
+                            ? QD_ERR__OPEN_FAILURE__UNSUPPORTED_MACHINE_VERSION
+                            : QD_ERR__MACHINE_FAILURE__REGISTER_READ_ERROR);
     return TextIn(text);
 }
 

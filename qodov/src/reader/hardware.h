@@ -45,6 +45,7 @@ struct Hardware {
     QODOV_SCAN_ORIENTATION nativeOrientation = QD_SO__HORIZONTAL;
     uint32_t resolution = 0; // of the sensor, in dots per inch
     std::string firmwareVersion;
+    uint8_t firmwareLevel = 0;
 };
 
 struct Transport {

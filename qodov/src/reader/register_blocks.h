@@ -62,6 +62,10 @@ struct PocketBlock {
 };
 
 struct FeederBlock : DOV_REG_FEEDER {
+    // Earlier firmware takes the first selector alone, and refuses a record that sets the second.
+    static constexpr uint8_t kFirstLevelWithSecondSelector = 129;
+    static constexpr uint32_t kWithoutSecondSelector = 1;
+
     FeederBlock() : DOV_REG_FEEDER{.version = 2} {}
 
     // Firmware below level 128 has no such register, and nothing to choose with it.

@@ -208,6 +208,8 @@ void WriteInitialRegisters(const Hardware& hardware) {
     Write(PrinterBlock());
     FeederBlock feeder;
     feeder.sel2 = hardware.model.has(Model::kA4) ? 1 : 0;
+    if (hardware.firmwareLevel < FeederBlock::kFirstLevelWithSecondSelector)
+        feeder.version = FeederBlock::kWithoutSecondSelector;
     Write(feeder);
 }
 
