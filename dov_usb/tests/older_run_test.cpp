@@ -169,6 +169,21 @@ TEST_F(OlderRun, RefusesAnImageLargerThanItsBuffer) {
     EXPECT_EQ(reader.documentsHeld(), 0);
 }
 
+// A file that cannot be made is no success, whichever writer meets it.
+TEST_F(OlderRun, AnImageFileThatCannotBeWrittenEndsTheRunWithItsCode) {
+    const std::pair<uint8_t, DOV_RESULT> cases[] = {{DOV_FMT_RAW, DOV_ERR_NOT_AVAILABLE},
+                                                    {DOV_FMT_BMP, DOV_ERR_IMGLIB_FAILED}};
+    for (const auto& [format, result] : cases) {
+        OpenOlder(3);
+        const std::string ending = format == DOV_FMT_RAW ? "f.img" : "f.bmp";
+        std::filesystem::create_directories(RunFile(1, ending));
+        EXPECT_EQ(Scan(0, 0x11, format), result) << int{format};
+        EXPECT_EQ(ReadText(RunFile(1, ".txt")), "E" + sim::SampleCodeline(1));
+        EXPECT_EQ(reader.documentsHeld(), 0);
+        std::filesystem::remove_all("out");
+    }
+}
+
 // The codeline is still being read when the run has fed its last document.
 TEST_F(OlderRun, ReturnsOnlyOnceItsLastDocumentIsDone) {
     OpenOlder(1);
