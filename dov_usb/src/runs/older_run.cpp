@@ -47,8 +47,8 @@ bool KeptByWorker(DOV_RESULT code) {
 // A first error that the run returns as it is. -1 is a raw image file that could not be made: the
 // reader's status would pass it off as the batch's normal end.
 bool KeptByRun(DOV_RESULT code) {
-    return IsOneOf(code, {1, 4, 8, 128, 200, 1005, 1006, 1010, 1012, 1014, -1, -4, -5, -6, -7, -12,
-                          -13, -14, -102, -103});
+    return IsOneOf(code, {1,  4,  8,  128, 200, 1005, 1006, 1010, 1012, 1014,
+                          -1, -4, -5, -6,  -7,  -12,  -13,  -14,  -102, -103});
 }
 
 // What one run shares with its workers, who all end before the run does.
