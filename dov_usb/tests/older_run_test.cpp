@@ -138,6 +138,22 @@ TEST_F(OlderRun, InAutomaticHandlingTheCodelineFileNamesThePocketAfterTheImages)
     ASSERT_EQ(DOV_SetAdhMode(kHandle, 0), 0);
 }
 
+// Without images there is no image stage, and the codeline file is written before the document
+// is freed.
+TEST_F(OlderRun, InAutomaticHandlingWithoutImagesTheCodelineFileStillNamesThePocket) {
+    OpenOlder(2);
+    ASSERT_EQ(DOV_SetAdhMode(kHandle, 1), 0);
+    ASSERT_EQ(DOV_SetRegister_Pocket(kHandle, 3), 0);
+    SetImages({.mode = 0});
+    EXPECT_EQ(Scan(), DOV_ERR_NO_DOCUMENT);
+    EXPECT_EQ(handled, 2U);
+    EXPECT_THAT(FileNamesIn("out"), ElementsAre("c0000000001.txt", "c0000000002.txt"));
+    for (int cheque = 1; cheque <= 2; ++cheque)
+        EXPECT_EQ(ReadText(RunFile(cheque, ".txt")), "[P3]E" + sim::SampleCodeline(cheque));
+    EXPECT_EQ(reader.documentsHeld(), 0);
+    ASSERT_EQ(DOV_SetAdhMode(kHandle, 0), 0);
+}
+
 TEST_F(OlderRun, RefusesWhatCannotBeNamed) {
     OpenOlder(1);
     // "out/", the prefix, ten digits and "w1.bmp" fill a name of 511 characters.

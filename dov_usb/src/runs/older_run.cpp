@@ -129,10 +129,16 @@ private:
         PublicCode c = IsOneOf(fed.value(), {DOV_ERR_OK, DOV_ERR_DOC_DONE}) ? takeCodeline() : fed;
         if (Failed(c))
             run_.noteFirst(KeptByWorker(c.value()) ? c.value() : kCodelineFailed);
-        if (run_.savesImages)
+        if (run_.savesImages) {
             saveImages(c);
-        else
-            finish();
+            return;
+        }
+        // Without an image stage the pocket is awaited here, or the codeline would reach no file.
+        if (!Failed(c) && codeline_ && run_.device.older.get().automaticHandling) {
+            if (const PublicCode written = writeWithPocket(); Failed(written))
+                run_.firstError.set(written.value());
+        }
+        finish();
     }
 
     PublicCode takeCodeline() {
