@@ -122,10 +122,15 @@ TEST_F(QualityEvents, TheOlderGenerationReportsEachDocumentAndEachEnd) {
     EXPECT_EQ(
         DOV_OF(library, DOV_AutoDocHandle)(kHandle, 0, kBothSides, DOV_FMT_JPEG, "c", 1, &handled),
         DOV_ERR_DOUBLE_FEED);
-    // The batch names the last document fed and the flags of the last codeline kept.
-    EXPECT_THAT(TakeEvents(),
-                ElementsAre(StartsWith("image front"), StartsWith("image rear"),
-                            "event 128 128 8 1", "event 2 2 2 8", "event 256 256 8 2"));
+    // The workers' image stages take turns in no fixed order. The batch ends last, naming the last
+    // document fed and the flags of the last codeline kept.
+    std::vector<std::string> events = TakeEvents();
+    ASSERT_EQ(events.size(), 5U);
+    EXPECT_EQ(events.back(), "event 256 256 8 2");
+    events.pop_back();
+    EXPECT_THAT(events,
+                testing::UnorderedElementsAre(StartsWith("image front"), StartsWith("image rear"),
+                                              "event 128 128 8 1", "event 2 2 2 8"));
 
     ASSERT_EQ(DOV_OF(library, DOV_Reset)(kHandle, 32), 0); // clears the double feed
     reader.load({.number = 3, .magnetic = "E1??4"});
