@@ -134,7 +134,7 @@ private:
             return;
         }
         // Without an image stage the pocket is awaited here, or the codeline would reach no file.
-        if (!Failed(c) && codeline_ && run_.device.older.get().automaticHandling) {
+        if (!Failed(c) && withPocket_) {
             if (const PublicCode written = writeWithPocket(); Failed(written))
                 run_.firstError.set(written.value());
         }
@@ -150,11 +150,10 @@ private:
             codeline_ = std::string(text, size);
             Doc_KeepCodelineV2(device_, *record_, *codeline_);
             run_.end.lastCodelineFlags = record_->facts.get().codelineFlags;
+            // The mode is read once, so that a change in mid-run cannot leave the text unwritten.
+            withPocket_ = run_.device.older.get().automaticHandling;
+            return withPocket_ ? PublicCode(DOV_ERR_OK) : WriteText(codelineFile(), *codeline_);
         }
-        if (HasCodeline(result))
-            return run_.device.older.get().automaticHandling
-                       ? PublicCode(DOV_ERR_OK)
-                       : WriteText(codelineFile(), *codeline_);
         if (IsOneOf(result.value(), {DOV_ERR_NO_CODELINE, DOV_ERR_HOST_OCR_MISSING}))
             return DOV_ERR_OK;
         return kCodelineFailed;
@@ -181,7 +180,7 @@ private:
             }
             --run_.running;
             counted_ = false;
-            if (!Failed(saved) && codeline_ && run_.device.older.get().automaticHandling)
+            if (!Failed(saved) && withPocket_)
                 saved = writeWithPocket();
             if (Failed(saved))
                 run_.firstError.set(saved.value());
@@ -227,6 +226,7 @@ private:
     uint8_t id_ = 0;
     bool present_ = false;
     std::optional<std::string> codeline_;
+    bool withPocket_ = false;   // the codeline file waits for the pocket
     Semaphore* held_ = nullptr; // the lock that this worker must give back
     bool counted_ = false;      // in the running count
 };
