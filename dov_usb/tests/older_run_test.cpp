@@ -142,6 +142,22 @@ TEST_F(OlderRun, InAutomaticHandlingTheCodelineFileNamesThePocketAfterTheImages)
     EXPECT_EQ(ReadText(RunFile(3, ".txt")), "E" + sim::SampleCodeline(3));
 }
 
+// Without images there is no image stage, and the codeline file is written before the document
+// is freed.
+TEST_F(OlderRun, InAutomaticHandlingWithoutImagesTheCodelineFileStillNamesThePocket) {
+    OpenOlder(2);
+    ASSERT_EQ(DOV_SetAdhMode(kHandle, 1), 0);
+    ASSERT_EQ(DOV_SetRegister_Pocket(kHandle, 3), 0);
+    SetImages({.mode = 0});
+    EXPECT_EQ(Scan(), DOV_ERR_NO_DOCUMENT);
+    EXPECT_EQ(handled, 2U);
+    EXPECT_THAT(FileNamesIn("out"), ElementsAre("c0000000001.txt", "c0000000002.txt"));
+    for (int cheque = 1; cheque <= 2; ++cheque)
+        EXPECT_EQ(ReadText(RunFile(cheque, ".txt")), "[P3]E" + sim::SampleCodeline(cheque));
+    EXPECT_EQ(reader.documentsHeld(), 0);
+    ASSERT_EQ(DOV_SetAdhMode(kHandle, 0), 0);
+}
+
 TEST_F(OlderRun, RefusesWhatCannotBeNamed) {
     OpenOlder(1);
     // "out/", the prefix, ten digits and "w1.bmp" fill a name of 511 characters.
@@ -171,6 +187,21 @@ TEST_F(OlderRun, RefusesAnImageLargerThanItsBuffer) {
     EXPECT_THAT(FileNamesIn("out"), ElementsAre("c0000000001.txt", "c0000000002.txt"));
     EXPECT_EQ(reader.exchanges(0x94, 0x20).size(), 0U);
     EXPECT_EQ(reader.documentsHeld(), 0);
+}
+
+// A file that cannot be made is no success, whichever writer meets it.
+TEST_F(OlderRun, AnImageFileThatCannotBeWrittenEndsTheRunWithItsCode) {
+    const std::pair<uint8_t, DOV_RESULT> cases[] = {{DOV_FMT_RAW, DOV_ERR_NOT_AVAILABLE},
+                                                    {DOV_FMT_BMP, DOV_ERR_IMGLIB_FAILED}};
+    for (const auto& [format, result] : cases) {
+        OpenOlder(3);
+        const std::string ending = format == DOV_FMT_RAW ? "f.img" : "f.bmp";
+        std::filesystem::create_directories(RunFile(1, ending));
+        EXPECT_EQ(Scan(0, 0x11, format), result) << int{format};
+        EXPECT_EQ(ReadText(RunFile(1, ".txt")), "E" + sim::SampleCodeline(1));
+        EXPECT_EQ(reader.documentsHeld(), 0);
+        std::filesystem::remove_all("out");
+    }
 }
 
 // The codeline is still being read when the run has fed its last document.

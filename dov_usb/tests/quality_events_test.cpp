@@ -109,5 +109,49 @@ TEST_F(QualityEvents, ARunReportsItsImagesItsDocumentsAndItsEnd) {
                             "event 2 2 1 8", "event 256 256 8 1"));
 }
 
+// The older generation's batch, single acquisition and reset, each with its own workers.
+TEST_F(QualityEvents, TheOlderGenerationReportsEachDocumentAndEachEnd) {
+    DOV_OF(library, DOV_Close_Device)(kHandle);
+    Attach({.model = "DOV7200"});
+    ASSERT_EQ(library.Open(), 0);
+    TakeEvents();
+
+    reader.load(sim::SampleSheet(1));
+    reader.load(sim::SampleSheet(2), Mishap::DoubleFeed);
+    uint32_t handled = 0;
+    EXPECT_EQ(
+        DOV_OF(library, DOV_AutoDocHandle)(kHandle, 0, kBothSides, DOV_FMT_JPEG, "c", 1, &handled),
+        DOV_ERR_DOUBLE_FEED);
+    // The workers' image stages take turns in no fixed order. The batch ends last, naming the last
+    // document fed and the flags of the last codeline kept.
+    std::vector<std::string> events = TakeEvents();
+    ASSERT_EQ(events.size(), 5U);
+    EXPECT_EQ(events.back(), "event 256 256 8 2");
+    events.pop_back();
+    EXPECT_THAT(events,
+                testing::UnorderedElementsAre(StartsWith("image front"), StartsWith("image rear"),
+                                              "event 128 128 8 1", "event 2 2 2 8"));
+
+    ASSERT_EQ(DOV_OF(library, DOV_Reset)(kHandle, 32), 0); // clears the double feed
+    reader.load({.number = 3, .magnetic = "E1??4"});
+    char text[256];
+    uint32_t size = sizeof text;
+    EXPECT_EQ(DOV_OF(library, DOV_SingleDocAcq)(kHandle, DOV_FMT_BMP, "front.bmp", nullptr, nullptr,
+                                                text, &size),
+              DOV_ERR_CODELINE_REJECTS);
+    EXPECT_THAT(TakeEvents(),
+                ElementsAre("event 512 512 8 1", "event 512 513 8 2", StartsWith("image front"),
+                            "event 128 128 8 3", "event 256 256 8 3"));
+
+    // Freed newest first; the batch then names the oldest.
+    reader.load(sim::SampleSheet(4));
+    reader.load(sim::SampleSheet(5));
+    ASSERT_EQ(Handle(), 0);
+    ASSERT_EQ(Handle(), 0);
+    EXPECT_EQ(DOV_OF(library, DOV_Reset)(kHandle, DOV_RESET_DOCUMENTS), 0);
+    EXPECT_THAT(TakeEvents(),
+                ElementsAre("event 128 128 0 5", "event 128 128 0 4", "event 256 256 0 4"));
+}
+
 } // namespace
 } // namespace dov::test

@@ -44,10 +44,11 @@ bool KeptByWorker(DOV_RESULT code) {
     return IsOneOf(code, {1, 4, 8, 128, 1001, 1006, 1014, -4, -5, -6, -7, -12, -13, -14, -102});
 }
 
-// A first error that the run returns as it is.
+// A first error that the run returns as it is. -1 is a raw image file that could not be made: the
+// reader's status would pass it off as the batch's normal end.
 bool KeptByRun(DOV_RESULT code) {
-    return IsOneOf(code, {1, 4, 8, 128, 200, 1005, 1006, 1010, 1012, 1014, -4, -5, -6, -7, -12, -13,
-                          -14, -102, -103});
+    return IsOneOf(code, {1,  4,  8,  128, 200, 1005, 1006, 1010, 1012, 1014,
+                          -1, -4, -5, -6,  -7,  -12,  -13,  -14,  -102, -103});
 }
 
 // What one run shares with its workers, who all end before the run does.
@@ -128,10 +129,16 @@ private:
         PublicCode c = IsOneOf(fed.value(), {DOV_ERR_OK, DOV_ERR_DOC_DONE}) ? takeCodeline() : fed;
         if (Failed(c))
             run_.noteFirst(KeptByWorker(c.value()) ? c.value() : kCodelineFailed);
-        if (run_.savesImages)
+        if (run_.savesImages) {
             saveImages(c);
-        else
-            finish();
+            return;
+        }
+        // Without an image stage the pocket is awaited here, or the codeline would reach no file.
+        if (!Failed(c) && withPocket_) {
+            if (const PublicCode written = writeWithPocket(); Failed(written))
+                run_.firstError.set(written.value());
+        }
+        finish();
     }
 
     PublicCode takeCodeline() {
@@ -143,11 +150,10 @@ private:
             codeline_ = std::string(text, size);
             Doc_KeepCodelineV2(device_, *record_, *codeline_);
             run_.end.lastCodelineFlags = record_->facts.get().codelineFlags;
+            // The mode is read once, so that a change in mid-run cannot leave the text unwritten.
+            withPocket_ = run_.device.older.get().automaticHandling;
+            return withPocket_ ? PublicCode(DOV_ERR_OK) : WriteText(codelineFile(), *codeline_);
         }
-        if (HasCodeline(result))
-            return run_.device.older.get().automaticHandling
-                       ? PublicCode(DOV_ERR_OK)
-                       : WriteText(codelineFile(), *codeline_);
         if (IsOneOf(result.value(), {DOV_ERR_NO_CODELINE, DOV_ERR_HOST_OCR_MISSING}))
             return DOV_ERR_OK;
         return kCodelineFailed;
@@ -174,7 +180,7 @@ private:
             }
             --run_.running;
             counted_ = false;
-            if (!Failed(saved) && codeline_ && run_.device.older.get().automaticHandling)
+            if (!Failed(saved) && withPocket_)
                 saved = writeWithPocket();
             if (Failed(saved))
                 run_.firstError.set(saved.value());
@@ -220,6 +226,7 @@ private:
     uint8_t id_ = 0;
     bool present_ = false;
     std::optional<std::string> codeline_;
+    bool withPocket_ = false;   // the codeline file waits for the pocket
     Semaphore* held_ = nullptr; // the lock that this worker must give back
     bool counted_ = false;      // in the running count
 };
