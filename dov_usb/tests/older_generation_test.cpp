@@ -502,6 +502,21 @@ TEST_F(Older, NoReplyMakesAnImageOrACodelineOverrunItsBuffer) {
     sim::TakeBreaches(); // a host that was misled may well breach the protocol
 }
 
+// A colour side decodes to three bytes a pixel, far more than its raw image holds, and the decoder
+// reads grey alone.
+TEST_F(Older, ABarcodeIsNotLookedForInAColourSide) {
+    OpenWith(1, kOlder);
+    SetImages({.mode = 2});
+    const uint8_t id = Feed();
+    const Bytes front = Receive(id, DOV_SEL_FRONT);
+    char text[64] = {};
+    uint32_t room = sizeof text;
+    EXPECT_EQ(DOV_GetBarcode(kHandle, front.data(), static_cast<uint32_t>(front.size()), 128, text,
+                             &room, 0),
+              DOV_ERR_DI_BARCODE);
+    EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
+}
+
 #ifdef DOV_HAVE_ZXING
 TEST_F(Older, ABarcodeIsReadFromTheRawFront) {
     OpenWith(1, kOlder);
