@@ -50,9 +50,13 @@ Codelines ParseCodeline(const std::string& reading, std::uint8_t opticalFontMask
     }
 }
 
+/// A bitmap's headers and grey palette take 1078 bytes where a raw image's header takes 32, and
+/// its pixels are no more than the raw ones.
+constexpr std::uint32_t kLargestBitmap = kLargestImage + 1078;
+
 /// Not filled, so only the pages that the image touches cost memory.
-std::unique_ptr<std::byte[]> ImageBuffer() {
-    return std::make_unique_for_overwrite<std::byte[]>(kLargestImage);
+std::unique_ptr<std::byte[]> ImageBuffer(std::uint32_t size = kLargestImage) {
+    return std::make_unique_for_overwrite<std::byte[]>(size);
 }
 
 } // namespace
@@ -113,7 +117,7 @@ Image CScanMachineDov::ReceiveRawImage(std::uint8_t id, std::uint8_t selector) c
     auto raw = ImageBuffer();
     std::uint32_t size = kLargestImage;
     CheckDevice(usb_.DOV_ReceiveImage(kDevice, selector, id, raw.get(), &size));
-    const auto bmp = ImageBuffer();
+    const auto bmp = ImageBuffer(kLargestBitmap);
     CheckDevice(usb_.DOV_ConvertImage(kDevice, raw.get(), DOV_FMT_BMP, bmp.get(), nullptr,
                                       DOV_SAVE_MEMORY));
     raw.reset();
