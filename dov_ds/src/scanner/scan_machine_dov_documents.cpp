@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "platform/messages.h"
+#include "raw_image.h"
 #include "scanner/scan_machine_dov.h"
 
 namespace dov::ds {
@@ -50,13 +51,19 @@ Codelines ParseCodeline(const std::string& reading, std::uint8_t opticalFontMask
     }
 }
 
-/// A bitmap's headers and grey palette take 1078 bytes where a raw image's header takes 32, and
-/// its pixels are no more than the raw ones.
-constexpr std::uint32_t kLargestBitmap = kLargestImage + 1078;
-
 /// Not filled, so only the pages that the image touches cost memory.
-std::unique_ptr<std::byte[]> ImageBuffer(std::uint32_t size = kLargestImage) {
+std::unique_ptr<std::byte[]> ImageBuffer(std::size_t size = kLargestImage) {
     return std::make_unique_for_overwrite<std::byte[]>(size);
+}
+
+/// The device library is not told the size of the bitmap that it fills, and goes by the raw
+/// image's header, as this does. A colour image of the older generation grows threefold.
+std::size_t BitmapRoom(const void* raw) {
+    constexpr std::uint64_t kHeaders = 1078; // with the grey palette
+    const std::uint64_t room = raw::MostDecodedBytes(raw) + kHeaders;
+    if (room > PTRDIFF_MAX)
+        throw CExceptionGeneric(EXGEN_LOWMEMORY, Module::ScanMachineDov);
+    return static_cast<std::size_t>(room);
 }
 
 } // namespace
@@ -117,7 +124,7 @@ Image CScanMachineDov::ReceiveRawImage(std::uint8_t id, std::uint8_t selector) c
     auto raw = ImageBuffer();
     std::uint32_t size = kLargestImage;
     CheckDevice(usb_.DOV_ReceiveImage(kDevice, selector, id, raw.get(), &size));
-    const auto bmp = ImageBuffer(kLargestBitmap);
+    const auto bmp = ImageBuffer(BitmapRoom(raw.get()));
     CheckDevice(usb_.DOV_ConvertImage(kDevice, raw.get(), DOV_FMT_BMP, bmp.get(), nullptr,
                                       DOV_SAVE_MEMORY));
     raw.reset();

@@ -39,44 +39,10 @@ PublicCode CheckArguments(const void* image, uint32_t type, const char* text,
 }
 
 // dov_glib is not told the size of the buffer that it fills, and goes by the image's header. So
-// the room does too: a bitmap pads its rows, has a byte for a sample of four bits, and three bytes
-// for each scan line of a colour QR image, whose pixels take their channels from the lines beside
-// them. dov_glib takes any buffer that is neither QO nor QC for QR.
-uint64_t QoPixels(const void* image) {
-    constexpr uint64_t kPadding = 3;
-    const auto header = raw::ReadHeader<raw::DOV_QO_HEADER>(image);
-    return std::min<uint64_t>(header.scanLines * uint64_t{header.planes()} + kPadding, UINT32_MAX) *
-           header.samples;
-}
-
-uint64_t QcPixels(const void* image) {
-    const auto header = raw::ReadHeader<raw::DOV_QC_HEADER>(image);
-    uint64_t pixels = 0;
-    if (header.version != raw::kQcVersion || header.layout != raw::kQcLayout ||
-        header.bitsPerSample != raw::kQcBitsPerSample)
-        return pixels; // refused before its images are read
-    for (const raw::QcMember& member : header.images) {
-        const void* start = raw::kQcAddressesUsable && member.address != 0
-                                ? reinterpret_cast<const void*>(uintptr_t{member.address})
-                                : static_cast<const uint8_t*>(image) + member.offset;
-        pixels = std::max(pixels, QoPixels(start));
-    }
-    return pixels;
-}
-
-uint64_t QrPixels(const void* image) {
-    constexpr uint64_t kPadding = 3;
-    const auto header = raw::ReadHeader<raw::DOV_QR_HEADER>(image);
-    const uint64_t bytesPerPixel = header.colorMode == raw::QrColorMode::Color ? 3 : 1;
-    return (header.scanLines + kPadding) * header.samples * bytesPerPixel;
-}
-
+// the room does too.
 uint64_t BitmapRoom(const void* image, uint32_t imageSize) {
     constexpr uint64_t kHeaderRoom = 2048;
-    const uint64_t pixels = raw::StartsWith(image, raw::kQoMagic)   ? QoPixels(image)
-                            : raw::StartsWith(image, raw::kQcMagic) ? QcPixels(image)
-                                                                    : QrPixels(image);
-    return std::max<uint64_t>(pixels, imageSize) + kHeaderRoom;
+    return std::max<uint64_t>(raw::MostDecodedBytes(image), imageSize) + kHeaderRoom;
 }
 
 // What a decoder that reads nothing makes of the request.
