@@ -1,4 +1,5 @@
 // One document's steps on the reader. They run on the document's worker, several at once.
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -61,7 +62,7 @@ std::unique_ptr<std::byte[]> ImageBuffer(std::size_t size = kLargestImage) {
 std::size_t BitmapRoom(const void* raw) {
     constexpr std::uint64_t kHeaders = 1078; // with the grey palette
     const std::uint64_t room = raw::MostDecodedBytes(raw) + kHeaders;
-    if (room > PTRDIFF_MAX)
+    if (room > static_cast<std::uint64_t>(PTRDIFF_MAX))
         throw CExceptionGeneric(EXGEN_LOWMEMORY, Module::ScanMachineDov);
     return static_cast<std::size_t>(room);
 }
