@@ -309,7 +309,9 @@ DOV_API DOV_RESULT DOV_CALL DOV_ReceiveImage(DOV_HANDLE handle, uint8_t selector
                                              void* buffer, uint32_t* size);
 
 /* Converts what DOV_ReceiveImage gave: with `to_memory` 0 into the file `path` in a DOV_FMT_*
- * format, with 1 into `memory` as a BMP file. The caller makes `memory` large enough. */
+ * format, with 1 into `memory` as a BMP file. `memory`'s size is not passed: it must hold 1078
+ * bytes and one for each sample of the raw image, or three for each sample of an older reader's
+ * colour image, whose scan lines each become a column of pixels. */
 DOV_API DOV_RESULT DOV_CALL DOV_ConvertImage(DOV_HANDLE handle, const void* image, uint8_t format,
                                              void* memory, const char* path, uint8_t to_memory);
 
