@@ -316,7 +316,8 @@ DOV_API DOV_RESULT DOV_CALL DOV_ConvertImage(DOV_HANDLE handle, const void* imag
                                              void* memory, const char* path, uint8_t to_memory);
 
 /* Reads a barcode of type 0 (any), 8, 25 or 128 from what DOV_ReceiveImage gave. `size` gives the
- * text buffer's size and receives the length. 1022 when none is found. */
+ * text buffer's size and receives the length. 1022 when none is found (an older reader gives 0
+ * and the length 0), and for a colour image unless the host processes the images. */
 DOV_API DOV_RESULT DOV_CALL DOV_GetBarcode(DOV_HANDLE handle, const void* image,
                                            uint32_t image_size, uint32_t type, char* text,
                                            uint32_t* size, uint32_t reserved);
