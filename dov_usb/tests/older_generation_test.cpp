@@ -51,11 +51,12 @@ protected:
     }
 };
 
+// The reader sends sixteen grey levels (colour code 2) a byte a sample, as it does 256.
 TEST_F(Older, ADocumentGivesItsCodelineAndBothSidesAsTheyArePrinted) {
-    for (const uint8_t mode : {1, 2}) {
-        SCOPED_TRACE(mode);
+    for (const auto& [mode, colour] : {std::pair<uint8_t, uint8_t>{1, 3}, {2, 3}, {1, 2}, {2, 2}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << +mode << ", colour code " << +colour);
         OpenWith(2, kOlder);
-        SetImages({.mode = mode});
+        SetImages({.mode = mode, .colour = colour});
         const uint8_t id = Feed();
         ASSERT_NE(id, 0);
         EXPECT_EQ(Codeline(id), Result(0, "E" + sim::SampleCodeline(1)));
