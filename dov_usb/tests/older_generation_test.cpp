@@ -51,12 +51,20 @@ protected:
     }
 };
 
-// The reader sends sixteen grey levels (colour code 2) a byte a sample, as it does 256.
+// The reader sends sixteen grey levels (colour code 2, or grey depth 4) a byte a sample, as it
+// does 256.
 TEST_F(Older, ADocumentGivesItsCodelineAndBothSidesAsTheyArePrinted) {
-    for (const auto& [mode, colour] : {std::pair<uint8_t, uint8_t>{1, 3}, {2, 3}, {1, 2}, {2, 2}}) {
-        SCOPED_TRACE(testing::Message() << "mode " << +mode << ", colour code " << +colour);
+    const ImageSettings cases[] = {{.mode = 1},
+                                   {.mode = 2},
+                                   {.mode = 1, .colour = 2},
+                                   {.mode = 2, .colour = 2},
+                                   {.mode = 1, .greyDepth = 4}};
+    for (const ImageSettings& settings : cases) {
+        const uint8_t mode = settings.mode;
+        SCOPED_TRACE(testing::Message() << "mode " << +mode << ", colour code " << +settings.colour
+                                        << ", grey depth " << +settings.greyDepth);
         OpenWith(2, kOlder);
-        SetImages({.mode = mode, .colour = colour});
+        SetImages(settings);
         const uint8_t id = Feed();
         ASSERT_NE(id, 0);
         EXPECT_EQ(Codeline(id), Result(0, "E" + sim::SampleCodeline(1)));

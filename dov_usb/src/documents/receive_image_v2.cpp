@@ -82,15 +82,17 @@ Geometry WindowGeometry(Resolution code, int lines, int samples, const ImageWind
             within(window.h * kWindowUnit, window.y * kWindowUnit, samples), 200, 200};
 }
 
-// Only the readers that pack colour send sixteen levels two to a byte; the others send them a byte
-// a sample, which is what the image library must be told.
+// Sixteen grey levels come two to a byte only from the readers that pack colour; the others, and
+// these in grey, send them a byte a sample, which is what the image library must be told.
 uint8_t BitsPerSample(const ImageBlock& image, bool packed) {
     constexpr uint8_t kByte = 8;
     constexpr uint8_t kNibble = 4;
-    if (image.colour == 3)
-        return image.greyDepth;
+    if (packed)
+        return kNibble;
     if (image.colour == 2)
-        return packed ? kNibble : kByte;
+        return kByte;
+    if (image.colour == 3)
+        return image.greyDepth == kNibble ? kByte : image.greyDepth;
     return 0;
 }
 
