@@ -199,7 +199,49 @@ struct DOV_QC_HEADER {
     uint32_t bitsPerSample = kQcBitsPerSample;
     std::array<uint8_t, 32> reserved{};
     std::array<QcMember, 2> images{}; // the visible-light image, then the ultraviolet one
+
+    bool known() const {
+        return version == kQcVersion && layout == kQcLayout && bitsPerSample == kQcBitsPerSample;
+    }
 };
 static_assert(sizeof(DOV_QC_HEADER) == 68 && offsetof(DOV_QC_HEADER, images) == 52);
+
+// ---- Decoded ----
+
+// No more than the bytes of pixels that a raw image in a caller's buffer decodes to, for sizing a
+// bitmap that the image library fills without being told its size. It goes by the headers, as the
+// image library does: a buffer that is neither QO nor QC is taken for QR, and a QC container's
+// images must be QO. A row may gain up to three bytes of padding, a sample of four bits becomes a
+// byte, and in colour QR each scan line becomes a pixel of three bytes, which takes its channels
+// from the lines beside it.
+inline uint64_t MostDecodedBytes(const void* image) {
+    constexpr uint64_t kPadding = 3;
+    const auto qoBytes = [](const void* qo) -> uint64_t {
+        if (!StartsWith(qo, kQoMagic))
+            return 0;
+        const auto header = ReadHeader<DOV_QO_HEADER>(qo);
+        const uint64_t lines = uint64_t{header.scanLines} * header.planes() + kPadding;
+        return (lines < UINT32_MAX ? lines : UINT32_MAX) * header.samples;
+    };
+    if (StartsWith(image, kQoMagic))
+        return qoBytes(image);
+    if (StartsWith(image, kQcMagic)) {
+        const auto header = ReadHeader<DOV_QC_HEADER>(image);
+        uint64_t bytes = 0;
+        for (const QcMember& member : header.images) {
+            if (!header.known())
+                break; // refused before its images are read
+            const void* start = kQcAddressesUsable && member.address != 0
+                                    ? reinterpret_cast<const void*>(uintptr_t{member.address})
+                                    : static_cast<const uint8_t*>(image) + member.offset;
+            const uint64_t memberBytes = qoBytes(start);
+            bytes = memberBytes > bytes ? memberBytes : bytes;
+        }
+        return bytes;
+    }
+    const auto header = ReadHeader<DOV_QR_HEADER>(image);
+    const uint64_t bytesPerPixel = header.colorMode == QrColorMode::Color ? 3 : 1;
+    return (header.scanLines + kPadding) * header.samples * bytesPerPixel;
+}
 
 } // namespace dov::raw

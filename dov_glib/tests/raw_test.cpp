@@ -1,4 +1,5 @@
 #include "helpers.h"
+#include "raw_image.h"
 
 namespace dov::glib::tests {
 namespace {
@@ -287,6 +288,32 @@ TEST_F(Raw, QcIsFourTimesTheDifference) {
     // A file's addresses are not followed.
     EXPECT_EQ(Handle(Patched(Patched(pair(100, 130), 56, 4, 16), 64, 4, 16)).picture().pixels,
               Bytes(4, 120));
+}
+
+// Callers are not asked for the size of the bitmap that they receive, and size it from the raw
+// header. A colour QR image gives three bytes for each of its scan lines.
+TEST_F(Raw, TheRawHeaderBoundsTheBitmapThatItDecodesTo) {
+    constexpr size_t kHeaders = 1078;
+    constexpr size_t kCanary = 64;
+    const Bytes cases[] = {
+        Make(QrSample{.lines = 600, .samples = 200, .side = 1, .colorMode = 2}),
+        Make(QrSample{.lines = 600, .samples = 200, .side = 2, .colorMode = 2}),
+        Make(QrSample{.lines = 600, .samples = 200, .colorMode = 2, .colorLayout = 64}),
+        Make(QrSample{.lines = 601, .samples = 199, .bits = 4}),
+        Make(QoSample{.lines = 601, .samples = 199, .type = 4}),
+        MakeQc(Make(QoSample{.lines = 600, .samples = 200, .kind = 6}),
+               Make(QoSample{.lines = 600, .samples = 200, .kind = 8})),
+    };
+    for (const Bytes& raw : cases) {
+        SCOPED_TRACE(&raw - cases);
+        const size_t room = raw::MostDecodedBytes(raw.data()) + kHeaders;
+        Bytes bitmap(room + kCanary, 0xA5);
+        ASSERT_EQ(DOV_ConvertImage(0, raw.data(), GRLIB_FILE_BMP, bitmap.data(), nullptr, 1), 0);
+        EXPECT_GT(Get(bitmap, 2, 4), room / 3); // the bound is not far out
+        EXPECT_LE(Get(bitmap, 2, 4), room);
+        EXPECT_EQ(Bytes(bitmap.begin() + static_cast<ptrdiff_t>(room), bitmap.end()),
+                  Bytes(kCanary, 0xA5));
+    }
 }
 
 TEST_F(Raw, QualityFunctionSeesFrontsAndRearsOnly) {

@@ -311,14 +311,16 @@ DOV_API DOV_RESULT DOV_CALL DOV_ReceiveImage(DOV_HANDLE handle, uint8_t selector
                                              void* buffer, uint32_t* size);
 
 /* Converts what DOV_ReceiveImage gave: with `to_memory` 0 into the file `path` in a DOV_FMT_*
- * format, with 1 into `memory` as a BMP file. The caller makes `memory` large enough. */
+ * format, with 1 into `memory` as a BMP file. `memory`'s size is not passed: it must hold 1078
+ * bytes and one for each sample of the raw image, or three for each sample of an older reader's
+ * colour image, whose scan lines each become a column of pixels. */
 DOV_API DOV_RESULT DOV_CALL DOV_ConvertImage(DOV_HANDLE handle, const void* image, uint8_t format,
                                              void* memory, const char* path, uint8_t to_memory);
 
 /* Reads a barcode of type 0 (any), 8, 25 or 128 from what DOV_ReceiveImage gave. `size` gives the
  * text buffer's size and receives the length. 1025 when the text does not fit. When none is found:
  * 1022 on the newer generation without host image processing, else 0 with an empty text and a
- * length of 0. */
+ * length of 0. A colour image gives 1022 unless the host processes the images. */
 DOV_API DOV_RESULT DOV_CALL DOV_GetBarcode(DOV_HANDLE handle, const void* image,
                                            uint32_t image_size, uint32_t type, char* text,
                                            uint32_t* size, uint32_t reserved);

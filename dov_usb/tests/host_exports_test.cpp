@@ -71,6 +71,19 @@ TEST_F(HostExports, SaveInEachFormatAndDescribeTheImage) {
     EXPECT_EQ(DOV_SaveDocImage(id, DOV_SEL_REAR, 0, 128, nullptr, facts, &size), 104);
 }
 
+// The image library hands the bitmaps that it is given to this library, which has dov_img convert
+// them.
+TEST_F(HostExports, TheImageLibraryHandsABitmapOnToDovImg) {
+    OpenA4();
+    const auto glib = platform::Module::Load(BinFolder() / platform::LibraryFileName("dov_glib"));
+    const auto convert = glib.Symbol<decltype(&DOV_ConvertImage)>("DOV_ConvertImage");
+    ASSERT_TRUE(sim::WriteBmp("page.bmp", sim::SamplePage(1, sim::Side::Front)));
+    const Bytes bitmap = ReadBytes("page.bmp");
+    ASSERT_EQ(convert(0, bitmap.data(), DOV_FMT_JPEG, nullptr, "page.jpg", 0), 0);
+    EXPECT_EQ(Magic(ReadBytes("page.jpg")), "\xFF\xD8");
+    EXPECT_EQ(convert(0, bitmap.data(), 8, nullptr, "page.jpg", 0), 102);
+}
+
 TEST_F(HostExports, ProcessChangesTheImageInItsSlot) {
     OpenA4();
     Feed(sim::SampleSheet(1));

@@ -176,6 +176,24 @@ TEST_F(Loading, ANewerReaderNeedsARecentImageLibrary) {
     EXPECT_EQ(library.Open(), 0);
 }
 
+// The image library hands the bitmaps that it is given to this library, which can convert them
+// only with host image processing. An application may keep the image library after this one is
+// gone, and must not be led into it then.
+TEST_F(Loading, TheImageLibraryHandsBitmapsHereOnlyWhileThisLibraryIsLoaded) {
+    constexpr DOV_RESULT kNoConverter = -11; // dov_glib's GRLIB_ERR_BAD_HANDLE
+    library.Load();
+    const auto glib =
+        platform::Module::Load(library.folder() / platform::LibraryFileName("dov_glib"));
+    const auto convert = glib.Symbol<decltype(&DOV_ConvertImage)>("DOV_ConvertImage");
+    ASSERT_EQ(library.Open(), 0);
+    const char bitmap[] = "BM";
+    EXPECT_EQ(convert(0, bitmap, DOV_FMT_JPEG, nullptr, "a.jpg", 0), DOV_ERR_IMGLIB_MISSING);
+    EXPECT_EQ(DOV_OF(library, DOV_Close_Device)(kHandle), 0);
+    library.Unload();
+    EXPECT_EQ(convert(0, bitmap, DOV_FMT_JPEG, nullptr, "a.jpg", 0), kNoConverter);
+    EXPECT_FALSE(fs::exists("a.jpg"));
+}
+
 TEST_F(Loading, WithoutTheSimulatedDriverNoReaderIsFound) {
     fs::remove(library.folder() / platform::LibraryFileName("dov_simdrv"));
     library.Load();

@@ -54,11 +54,20 @@ protected:
     }
 };
 
+// The reader sends sixteen grey levels (colour code 2, or grey depth 4) a byte a sample, as it
+// does 256.
 TEST_F(Older, ADocumentGivesItsCodelineAndBothSidesAsTheyArePrinted) {
-    for (const uint8_t mode : {1, 2}) {
-        SCOPED_TRACE(mode);
+    const ImageSettings cases[] = {{.mode = 1},
+                                   {.mode = 2},
+                                   {.mode = 1, .colour = 2},
+                                   {.mode = 2, .colour = 2},
+                                   {.mode = 1, .greyDepth = 4}};
+    for (const ImageSettings& settings : cases) {
+        const uint8_t mode = settings.mode;
+        SCOPED_TRACE(testing::Message() << "mode " << +mode << ", colour code " << +settings.colour
+                                        << ", grey depth " << +settings.greyDepth);
         OpenWith(2, kOlder);
-        SetImages({.mode = mode});
+        SetImages(settings);
         const uint8_t id = Feed();
         ASSERT_NE(id, 0);
         EXPECT_EQ(Codeline(id), Result(0, "E" + sim::SampleCodeline(1)));
@@ -576,6 +585,21 @@ TEST_F(Older, NoReplyMakesAnImageOrACodelineOverrunItsBuffer) {
         }
     }
     sim::TakeBreaches(); // a host that was misled may well breach the protocol
+}
+
+// A colour side decodes to three bytes a pixel, far more than its raw image holds, and the decoder
+// reads grey alone.
+TEST_F(Older, ABarcodeIsNotLookedForInAColourSide) {
+    OpenWith(1, kOlder);
+    SetImages({.mode = 2});
+    const uint8_t id = Feed();
+    const Bytes front = Receive(id, DOV_SEL_FRONT);
+    char text[64] = {};
+    uint32_t room = sizeof text;
+    EXPECT_EQ(DOV_GetBarcode(kHandle, front.data(), static_cast<uint32_t>(front.size()), 128, text,
+                             &room, 0),
+              DOV_ERR_DI_BARCODE);
+    EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
 }
 
 #ifdef DOV_HAVE_ZXING

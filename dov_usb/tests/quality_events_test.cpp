@@ -153,5 +153,28 @@ TEST_F(QualityEvents, TheOlderGenerationReportsEachDocumentAndEachEnd) {
                 ElementsAre("event 128 128 0 5", "event 128 128 0 4", "event 256 256 0 4"));
 }
 
+// An application may keep the image library after this one is gone. What it decodes then is no
+// longer shown to the image-quality library, through hooks that went with this one.
+TEST_F(QualityEvents, SeeNoImageThatIsDecodedAfterTheLibraryIsUnloaded) {
+    const auto glib =
+        platform::Module::Load(library.folder() / platform::LibraryFileName("dov_glib"));
+    const auto convert = glib.Symbol<decltype(&DOV_ConvertImage)>("DOV_ConvertImage");
+    reader.loadSamples(1);
+    ASSERT_EQ(Handle(), 0);
+    Bytes raw(8 << 20);
+    auto size = static_cast<uint32_t>(raw.size());
+    ASSERT_EQ(DOV_OF(library, DOV_ReceiveImage)(kHandle, DOV_SEL_FRONT, id, raw.data(), &size), 0);
+    ASSERT_EQ(Free(), 0);
+    TakeEvents();
+    ASSERT_EQ(convert(0, raw.data(), DOV_FMT_BMP, nullptr, "front.bmp", 0), 0);
+    EXPECT_THAT(TakeEvents(), ElementsAre(StartsWith("image front")));
+
+    DOV_OF(library, DOV_Close_Device)(kHandle);
+    library.Unload();
+    TakeEvents();
+    ASSERT_EQ(convert(0, raw.data(), DOV_FMT_BMP, nullptr, "front.bmp", 0), 0);
+    EXPECT_THAT(TakeEvents(), testing::IsEmpty());
+}
+
 } // namespace
 } // namespace dov::test

@@ -14,6 +14,8 @@ struct ImageSettings {
     uint8_t resolution = 2;
     DOV_REG_WINDOWS windows = {};
     uint8_t crop = 1;
+    uint8_t colour = 3; // the older generation's 2 asks for sixteen grey levels
+    uint8_t greyDepth = 8;
 };
 
 class ScanningTest : public ReaderTest {
@@ -32,8 +34,9 @@ protected:
     }
 
     static void SetImages(const ImageSettings& images) {
-        ASSERT_EQ(DOV_SetRegister_Image(kHandle, images.mode, images.resolution, 8, 3, images.crop,
-                                        DOV_CMP_HOST, 60, 0, 0, &images.windows),
+        ASSERT_EQ(DOV_SetRegister_Image(kHandle, images.mode, images.resolution, images.greyDepth,
+                                        images.colour, images.crop, DOV_CMP_HOST, 60, 0, 0,
+                                        &images.windows),
                   0);
     }
 

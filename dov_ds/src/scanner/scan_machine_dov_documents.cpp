@@ -1,10 +1,12 @@
 // One document's steps on the reader. They run on the document's worker, several at once.
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <utility>
 
 #include "base/text.h"
 #include "platform/messages.h"
+#include "raw_image.h"
 #include "scanner/scan_machine_dov.h"
 
 namespace dov::ds {
@@ -51,8 +53,18 @@ Codelines ParseCodeline(const std::string& reading, std::uint8_t opticalFontMask
 }
 
 /// Not filled, so only the pages that the image touches cost memory.
-std::unique_ptr<std::byte[]> ImageBuffer() {
-    return std::make_unique_for_overwrite<std::byte[]>(kLargestImage);
+std::unique_ptr<std::byte[]> ImageBuffer(std::size_t size = kLargestImage) {
+    return std::make_unique_for_overwrite<std::byte[]>(size);
+}
+
+/// The device library is not told the size of the bitmap that it fills, and goes by the raw
+/// image's header, as this does. A colour image of the older generation grows threefold.
+std::size_t BitmapRoom(const void* raw) {
+    constexpr std::uint64_t kHeaders = 1078; // with the grey palette
+    const std::uint64_t room = raw::MostDecodedBytes(raw) + kHeaders;
+    if (room > static_cast<std::uint64_t>(PTRDIFF_MAX))
+        throw CExceptionGeneric(EXGEN_LOWMEMORY, Module::ScanMachineDov);
+    return static_cast<std::size_t>(room);
 }
 
 } // namespace
@@ -113,7 +125,7 @@ Image CScanMachineDov::ReceiveRawImage(std::uint8_t id, std::uint8_t selector) c
     auto raw = ImageBuffer();
     std::uint32_t size = kLargestImage;
     CheckDevice(usb_.DOV_ReceiveImage(kDevice, selector, id, raw.get(), &size));
-    const auto bmp = ImageBuffer();
+    const auto bmp = ImageBuffer(BitmapRoom(raw.get()));
     CheckDevice(usb_.DOV_ConvertImage(kDevice, raw.get(), DOV_FMT_BMP, bmp.get(), nullptr,
                                       DOV_SAVE_MEMORY));
     raw.reset();

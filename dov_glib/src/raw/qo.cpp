@@ -153,9 +153,7 @@ Image DecodeQo(RawBytes bytes) {
 
 Image DecodeQc(RawBytes bytes) {
     const auto header = bytes.header<raw::DOV_QC_HEADER>();
-    Require(header.version == raw::kQcVersion && header.layout == raw::kQcLayout &&
-                header.bitsPerSample == raw::kQcBitsPerSample,
-            GRLIB_ERR_BAD_MAGIC);
+    Require(header.known(), GRLIB_ERR_BAD_MAGIC);
     const Image visible = DecodeMember(bytes, header.images[0]);
     Image ultraviolet = DecodeMember(bytes, header.images[1]);
     Require(visible.width() == ultraviolet.width() && visible.height() == ultraviolet.height() &&

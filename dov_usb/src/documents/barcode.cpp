@@ -39,21 +39,10 @@ PublicCode CheckArguments(const void* image, uint32_t type, const char* text,
 }
 
 // dov_glib is not told the size of the buffer that it fills, and goes by the image's header. So
-// the room does too: a bitmap pads its rows, and has a byte for a sample of four bits.
+// the room does too.
 uint64_t BitmapRoom(const void* image, uint32_t imageSize) {
     constexpr uint64_t kHeaderRoom = 2048;
-    constexpr uint64_t kPadding = 3;
-    uint64_t pixels = imageSize;
-    if (raw::StartsWith(image, raw::kQoMagic)) {
-        const auto header = raw::ReadHeader<raw::DOV_QO_HEADER>(image);
-        pixels = std::min<uint64_t>(header.scanLines * uint64_t{header.planes()} + kPadding,
-                                    UINT32_MAX) *
-                 header.samples;
-    } else if (raw::StartsWith(image, raw::kQrMagic)) {
-        const auto header = raw::ReadHeader<raw::DOV_QR_HEADER>(image);
-        pixels = (header.scanLines + kPadding) * header.samples;
-    }
-    return std::max<uint64_t>(pixels, imageSize) + kHeaderRoom;
+    return std::max<uint64_t>(raw::MostDecodedBytes(image), imageSize) + kHeaderRoom;
 }
 
 // What a decoder that reads nothing makes of the request.

@@ -82,13 +82,27 @@ Geometry WindowGeometry(Resolution code, int lines, int samples, const ImageWind
             within(window.h * kWindowUnit, window.y * kWindowUnit, samples), 200, 200};
 }
 
+// Sixteen grey levels come two to a byte only from the readers that pack colour; the others, and
+// these in grey, send them a byte a sample, which is what the image library must be told.
+uint8_t BitsPerSample(const ImageBlock& image, bool packed) {
+    constexpr uint8_t kByte = 8;
+    constexpr uint8_t kNibble = 4;
+    if (packed)
+        return kNibble;
+    if (image.colour == 2)
+        return kByte;
+    if (image.colour == 3)
+        return image.greyDepth == kNibble ? kByte : image.greyDepth;
+    return 0;
+}
+
 raw::DOV_QR_HEADER MakeHeader(const DOV_DEVICE& device, const ImageBlock& image,
-                              const OlderImage& which, const Geometry& geometry) {
+                              const OlderImage& which, const Geometry& geometry, bool packed) {
     raw::DOV_QR_HEADER header;
     header.crop = which.window ? raw::QrCrop::Whole : raw::QrCrop::FindBorders;
     header.side = which.rear ? raw::QrSide::Rear : raw::QrSide::Front;
     header.colorMode = static_cast<raw::QrColorMode>(image.mode);
-    header.bitsPerSample = image.colour == 3 ? image.greyDepth : image.colour == 2 ? 4 : 0;
+    header.bitsPerSample = BitsPerSample(image, packed);
     header.scanLines = static_cast<uint16_t>(geometry.lines);
     header.samples = static_cast<uint16_t>(geometry.samples);
     header.dpiX = static_cast<uint8_t>(geometry.dpiX);
@@ -156,7 +170,7 @@ PublicCode ReceiveImage(DOV_DEVICE& device, uint8_t selector, uint8_t id, const 
         return DOV_ERR_PARAM_HANDOVER;
     const std::span<uint8_t> qr(buffer, whole);
     std::fill(qr.begin(), qr.end(), uint8_t{0});
-    raw::WriteHeader(qr.data(), MakeHeader(device, image, which, geometry));
+    raw::WriteHeader(qr.data(), MakeHeader(device, image, which, geometry, halved));
     DOV_TRY(ReadSamples(device, selector, id, qr.subspan(sizeof(raw::DOV_QR_HEADER), dataBytes)));
     size = static_cast<uint32_t>(whole);
     return DOV_ERR_OK;
