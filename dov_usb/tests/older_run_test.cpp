@@ -125,6 +125,26 @@ TEST_F(OlderRun, AJamOrADoubleFeedKeepsTheDocumentsBeforeIt) {
     }
 }
 
+// A sheet that the reader could not pick ends the run as an empty feeder does, and stays for the
+// next run; the id that the reader gave it is freed, with images or without.
+TEST_F(OlderRun, ASheetThatWasNotPickedStaysForTheNextRun) {
+    for (const uint8_t mode : {1, 0}) {
+        SCOPED_TRACE(+mode);
+        OpenOlder(2, {.rate = 600});
+        SetImages({.mode = mode});
+        reader.load(sim::SampleSheet(3), Mishap::NoPick);
+        EXPECT_EQ(Scan(), DOV_ERR_NO_DOCUMENT);
+        EXPECT_EQ(handled, 2U);
+        EXPECT_EQ(reader.documentsHeld(), 0);
+        EXPECT_EQ(reader.sheetsInHopper(), 1);
+        EXPECT_EQ(reader.pocketed().size(), 2U);
+
+        EXPECT_EQ(Scan(1, kBothSides, DOV_FMT_BMP, 500), DOV_ERR_AUTO_DONE);
+        EXPECT_EQ(ReadText(RunFile(500, ".txt")), "E" + sim::SampleCodeline(3));
+        EXPECT_EQ(reader.documentsHeld(), 0);
+    }
+}
+
 TEST_F(OlderRun, InAutomaticHandlingTheCodelineFileNamesThePocketAfterTheImages) {
     OpenOlder(2);
     ASSERT_EQ(DOV_SetAdhMode(kHandle, 3), 0); // bit 0 alone counts

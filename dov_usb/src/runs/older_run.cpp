@@ -206,6 +206,9 @@ private:
             static_cast<void>(Doc_PollFaultState(device_, *record_));
             static_cast<void>(Dev_FreeDocumentV2(device_, id_));
             Doc_ReportDone(*record_);
+        } else if (id_ != 0) {
+            // A sheet that the reader could not pick is no document, but its id must be given back.
+            static_cast<void>(Dev_FreeDocumentV2(device_, id_));
         }
         static_cast<void>(Documents().free(record_));
         Semaphore* const held = std::exchange(held_, nullptr);
