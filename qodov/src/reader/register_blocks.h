@@ -62,7 +62,7 @@ struct PocketBlock {
 };
 
 struct FeederBlock : DOV_REG_FEEDER {
-    // Earlier firmware takes the first selector alone, and refuses a record that sets the second.
+    // Earlier firmware has the first selector alone; a record that sets the second is refused.
     static constexpr uint8_t kFirstLevelWithSecondSelector = 129;
     static constexpr uint32_t kWithoutSecondSelector = 1;
 
