@@ -30,14 +30,6 @@ const KindTraits& TraitsOf(ImageKind kind) {
                          [kind](const KindTraits& traits) { return traits.kind == kind; });
 }
 
-DOV_STATUS Dev_ImageKindToSlot(ImageKind kind, size_t& slot) {
-    const std::optional<size_t>& found = TraitsOf(kind).slot;
-    if (!found)
-        return DOV_ST_MISSING;
-    slot = *found;
-    return DOV_ST_OK;
-}
-
 bool Dev_IsImageKindEnabled(ImageKind kind, const DocumentInfo& info) {
     return ((IsRear(kind) ? info.rearKinds : info.frontKinds) & TraitsOf(kind).enableBit) != 0;
 }

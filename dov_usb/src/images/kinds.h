@@ -60,9 +60,6 @@ const KindTraits& TraitsOf(ImageKind kind);
 
 inline constexpr size_t kSlotCount = 10;
 
-// DOV_ST_MISSING for the strips, which no slot keeps.
-DOV_STATUS Dev_ImageKindToSlot(ImageKind kind, size_t& slot);
-
 bool Dev_IsImageKindEnabled(ImageKind kind, const DocumentInfo& info);
 
 // The rectangle of a window kind.

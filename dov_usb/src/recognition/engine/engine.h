@@ -40,10 +40,6 @@ struct DOV_OCR_FONT_INFO {
     std::string_view version;
 };
 
-constexpr std::string_view Ocr_GetVersion() {
-    return "0.14A";
-}
-
 /// Forgets the fonts and the last image; the selection stays.
 void Ocr_Free(Engine& engine);
 

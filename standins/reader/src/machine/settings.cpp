@@ -12,7 +12,7 @@ constexpr std::pair<Register, size_t> kSizes[] = {
     {Register::Feeder, 32},
 };
 
-enum General : size_t { kWorkMode = 1, kDoubleFeed = 3, kBadge = 7, kDoubleFeedInForce = 15 };
+enum General : size_t { kWorkMode = 1, kDoubleFeed = 3, kDoubleFeedInForce = 15 };
 enum Decode : size_t { kDecodeMode = 0, kMagneticFonts = 4, kOpticalFonts = 8 };
 enum ImageField : size_t { kImageMode = 0, kResolution = 2, kWindows = 16 };
 constexpr size_t kPrinterSwitches[] = {0, 4, 8, 12, 16, 20};
@@ -101,10 +101,6 @@ bool Settings::printerOn() const {
     const Bytes& printer = blocks_.at(Register::Printer);
     return std::any_of(std::begin(kPrinterSwitches), std::end(kPrinterSwitches),
                        [&](size_t at) { return printer[at] != 0; });
-}
-
-bool Settings::badgeReaderOn() const {
-    return (blocks_.at(Register::General)[kBadge] & 0x0F) != 0;
 }
 
 } // namespace dov::sim

@@ -62,7 +62,6 @@ public:
     Job job() const;
     int defaultPocket() const;
     bool printerOn() const;
-    bool badgeReaderOn() const;
 
 private:
     const Hardware& hardware_;

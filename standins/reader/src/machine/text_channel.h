@@ -11,8 +11,6 @@ class TextChannel {
 public:
     TextChannel(const Config& config, const Hardware& hardware, Routes& routes);
 
-    // The older generation's text mode, which a firmware download also enters.
-    bool inServiceMode() const { return serviceMode_; }
     std::vector<int> beeps() const { return beeps_.entries(); }
 
 private:
@@ -23,7 +21,7 @@ private:
 
     std::string userConfig_;
     std::string answer_;
-    bool serviceMode_ = false;
+    bool serviceMode_ = false; // the older generation's text mode, which a download also enters
     Record<int> beeps_;
 };
 
