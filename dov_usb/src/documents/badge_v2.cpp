@@ -24,13 +24,6 @@ std::array<std::string_view, kFields> SplitFields(std::string_view text) {
     return fields;
 }
 
-// 1, 2 or 3 for a field that begins with "T1", "T2" or "T3", else 0.
-int TrackTag(std::string_view field) {
-    if (field.size() < 2 || field[0] != 'T' || field[1] < '1' || field[1] > '3')
-        return 0;
-    return field[1] - '0';
-}
-
 constexpr size_t PlaceOf(int track) {
     return static_cast<size_t>(track) + 2;
 }
@@ -48,15 +41,13 @@ PublicCode ReadTracks(DOV_DEVICE& device, DOV_BADGE_DATA& badge) {
 
     for (int field = 1; field <= 3; ++field) {
         const std::string_view text = places[static_cast<size_t>(field - 1)];
-        if (const int track = TrackTag(text); track >= field)
+        if (const int track = Doc_BadgeTrackOf(text); track >= field)
             places[PlaceOf(track)] = text;
     }
     for (int track = 1; track <= 3; ++track) {
         const std::string_view place = places[PlaceOf(track)];
-        if (TrackTag(place) != track)
-            continue;
-        DOV_BADGE_TRACK& out = badge.track[track - 1];
-        out.length = static_cast<uint32_t>(CopyText(place.substr(2), out.text, sizeof out.text));
+        if (Doc_BadgeTrackOf(place) == track)
+            Doc_StoreBadgeTrack(place, badge.track[track - 1]);
     }
     return DOV_ERR_OK;
 }
