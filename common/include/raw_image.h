@@ -244,4 +244,19 @@ inline uint64_t MostDecodedBytes(const void* image) {
     return (header.scanLines + kPadding) * header.samples * bytesPerPixel;
 }
 
+// ---- BMP: a bitmap may be given where a raw image is expected, and its file header tells it
+// apart. ----
+
+inline constexpr Magic kBmpMagic{'B', 'M'};
+
+#pragma pack(push, 1)
+struct BmpFileHeader {
+    Magic magic = kBmpMagic;
+    uint32_t fileSize = 0; // of the whole file, this header included
+    uint32_t reserved = 0;
+    uint32_t pixelOffset = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(BmpFileHeader) == 14 && offsetof(BmpFileHeader, fileSize) == 2);
+
 } // namespace dov::raw

@@ -40,7 +40,7 @@ int32_t GRLIB_CALL DOV_ConvertImage(uint32_t device, const void* image, uint8_t 
                                     void* memory, const char* path, uint8_t toMemory) {
     if (!image)
         return DOV_CONV_ERR_NULL_INPUT;
-    if (dov::raw::StartsWith(image, {'B', 'M'})) {
+    if (dov::raw::StartsWith(image, dov::raw::kBmpMagic)) {
         const GRLIB_CONVERT_IMAGE_FUNC converter = TheLibrary().bitmapConverter;
         return converter ? converter(device, image, fileType, memory, path, toMemory)
                          : GRLIB_ERR_BAD_HANDLE;

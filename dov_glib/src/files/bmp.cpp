@@ -2,6 +2,7 @@
 #include "files/formats.h"
 #include "image/failure.h"
 #include "image/operations.h"
+#include "raw_image.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,14 +10,7 @@
 namespace dov::glib {
 namespace {
 
-#pragma pack(push, 1)
-struct FileHeader {
-    char magic[2] = {'B', 'M'};
-    uint32_t fileSize = 0;
-    uint32_t reserved = 0;
-    uint32_t dataOffset = 0;
-};
-#pragma pack(pop)
+using FileHeader = raw::BmpFileHeader;
 
 struct InfoHeader {
     uint32_t size = sizeof(InfoHeader); // later versions of the header add fields at its end
@@ -83,7 +77,7 @@ void EmitFile(const Image& image, const Sink& sink) {
     const auto dataOffset =
         static_cast<uint32_t>(sizeof(FileHeader) + sizeof(InfoHeader) + PaletteBytes(image));
     const FileHeader header{.fileSize = dataOffset + static_cast<uint32_t>(image.size()),
-                            .dataOffset = dataOffset};
+                            .pixelOffset = dataOffset};
     sink(&header, sizeof header);
     EmitInfo(image, sink);
     EmitRows(image, sink);
@@ -99,7 +93,7 @@ auto AppendTo(std::vector<uint8_t>& bytes) {
 } // namespace
 
 Image ReadBmp(InputFile& file) {
-    const uint64_t dataOffset = file.read<FileHeader>(0).dataOffset;
+    const uint64_t dataOffset = file.read<FileHeader>(0).pixelOffset;
     const auto info = file.read<InfoHeader>(sizeof(FileHeader));
     Require(info.size >= sizeof info && info.compression == 0 && info.width > 0 &&
                 info.height > 0 && (info.bits == 1 || info.bits == 8 || info.bits == 24),

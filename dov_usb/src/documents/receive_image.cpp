@@ -96,7 +96,7 @@ PublicCode Doc_ConvertImageV3(DOV_DEVICE& device, const void* image, uint8_t for
 PublicCode Doc_ConvertRawImage(DOV_DEVICE& device, const void* image, uint8_t format, void* memory,
                                const char* path, uint8_t toMemory) {
     // dov_glib would hand a bitmap straight back, and only dov_img can convert one.
-    if (image && raw::StartsWith(image, {'B', 'M'}))
+    if (image && raw::StartsWith(image, raw::kBmpMagic))
         return DOV_ST_GLIB_MISSING;
     return Ext_ConvertImage(device.isNewer() ? 0 : kDeviceHandle, image, format, memory, path,
                             toMemory);

@@ -2,6 +2,7 @@
 
 #include "base/image_library.h"
 #include "base/result_file.h"
+#include "raw_image.h"
 
 #include <cstring>
 
@@ -57,14 +58,12 @@ DOV_STATUS ChangeImage(const DiImage& image, const DOV_DOC_PROCESS_PARAMS& reque
 }
 
 DOV_STATUS CopyBmp(const void* bmp, const SaveTarget& target) {
-    const auto* bytes = static_cast<const uint8_t*>(bmp);
-    if (bytes[0] != 'B' || bytes[1] != 'M')
+    const auto header = raw::ReadHeader<raw::BmpFileHeader>(bmp);
+    if (header.magic != raw::kBmpMagic)
         return DOV_ST_BAD_VALUE;
-    uint32_t fileSize = 0;
-    std::memcpy(&fileSize, bytes + 2, sizeof fileSize);
     if (target.path)
-        return WriteResultFile(target.path, {bytes, fileSize});
-    std::memmove(target.buffer, bytes, fileSize);
+        return WriteResultFile(target.path, {static_cast<const uint8_t*>(bmp), header.fileSize});
+    std::memmove(target.buffer, bmp, header.fileSize);
     return DOV_ST_OK;
 }
 

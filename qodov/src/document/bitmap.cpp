@@ -18,14 +18,12 @@ struct InfoHeader {
 };
 
 struct BmpHeaders {
-    raw::Magic magic;
-    uint32_t fileSize, reserved, pixelOffset;
+    raw::BmpFileHeader file;
     InfoHeader info;
 };
 #pragma pack(pop)
 static_assert(sizeof(BmpHeaders) == 54);
 
-constexpr raw::Magic kBmpMagic{'B', 'M'};
 constexpr uint64_t kGreyTableSize = 256 * 4;
 constexpr uint8_t kToMemory = 1;
 
@@ -43,8 +41,8 @@ bool IsGreyOrColour(raw::QoType type) {
 // up.
 size_t BitmapCapacity(std::span<const uint8_t> data) {
     Require(data.size() >= sizeof(BmpHeaders), QD_ERR__SW_BUG__INVALID_VALUE);
-    if (raw::StartsWith(data.data(), kBmpMagic)) {
-        const uint32_t size = raw::ReadHeader<BmpHeaders>(data.data()).fileSize;
+    if (raw::StartsWith(data.data(), raw::kBmpMagic)) {
+        const uint32_t size = raw::ReadHeader<BmpHeaders>(data.data()).file.fileSize;
         Require(size >= sizeof(BmpHeaders) && size <= data.size(), QD_ERR__SW_BUG__INVALID_VALUE);
         return size;
     }
@@ -80,7 +78,7 @@ Bitmap Bitmap::Convert(std::span<const uint8_t> raw) {
 
 std::string_view Bitmap::file() const {
     return {reinterpret_cast<const char*>(bytes_.get()),
-            raw::ReadHeader<BmpHeaders>(bytes_.get()).fileSize};
+            raw::ReadHeader<BmpHeaders>(bytes_.get()).file.fileSize};
 }
 
 const void* Bitmap::header() const {
@@ -88,7 +86,7 @@ const void* Bitmap::header() const {
 }
 
 const uint8_t* Bitmap::pixels() const {
-    return bytes_.get() + raw::ReadHeader<BmpHeaders>(bytes_.get()).pixelOffset;
+    return bytes_.get() + raw::ReadHeader<BmpHeaders>(bytes_.get()).file.pixelOffset;
 }
 
 ImageGeometry Bitmap::geometry() const {
