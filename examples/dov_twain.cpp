@@ -1,5 +1,11 @@
 // dov_twain OUTDIR: scans the whole hopper as any TWAIN application would, through the source
 // manager. Writes both sides of each cheque as JPEG files, and its magnetic codeline as text.
+//
+// A TWAIN application needs four things from the system: the source manager's module, a window
+// whose message loop carries the source's messages, global memory for the containers that it hands
+// over, and file names in the narrow code page that the source takes. A real application has them
+// from its own framework. This one takes them from platform/, so that it holds no call to the
+// system and builds unchanged everywhere; the rest is twain_dov.h and the standard library.
 #include <twain_dov.h>
 
 #include <cstdio>
