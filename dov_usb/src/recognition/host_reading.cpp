@@ -23,9 +23,9 @@ constexpr size_t kLargestPiece = 128000;
 // No strip comes near this: 330 mm of colour is about 1.2 MB.
 constexpr size_t kLargestStrip = 64 << 20;
 
-constexpr uint8_t kFontCodeMixed = 64;
-constexpr uint8_t kFontCodeTagged = 138;
-constexpr uint8_t kFontCodeTaggedWithOcrA = 139;
+// The older generation's codes for several passes are whole values, where the newer one's are bits.
+constexpr uint8_t kFontCodeTaggedV2 = 138;
+constexpr uint8_t kFontCodeTaggedWithOcrAV2 = 139;
 
 struct HostStrip {
     std::vector<uint8_t> samples; // fits the strip, rounded up to whole pages
@@ -116,8 +116,8 @@ std::vector<OcrPass> PassesOf(uint8_t fontCode) {
     case kFontOcrBAlphanumeric: return {{fontCode, 0}};
     case kFontAny: return {{kFontAny, kSelectSubstituteIfNeeded}};
     case kFontCodeMixed: return {{kFontE13BThenOcrB, kSelectSubstituteIfNeeded}};
-    case kFontCodeTagged: return {kOcrBPass, kOcrBAlphanumericPass};
-    case kFontCodeTaggedWithOcrA: return {kOcrBPass, kOcrBAlphanumericPass, kOcrAPass};
+    case kFontCodeTaggedV2: return {kOcrBPass, kOcrBAlphanumericPass};
+    case kFontCodeTaggedWithOcrAV2: return {kOcrBPass, kOcrBAlphanumericPass, kOcrAPass};
     default: return {};
     }
 }
