@@ -1,7 +1,7 @@
 #include "images/slot_output.h"
 
-#include "base/image_library.h"
 #include "base/result_file.h"
+#include "device/compression.h"
 #include "raw_image.h"
 
 #include <cstring>
@@ -9,18 +9,10 @@
 namespace dov::usb {
 namespace {
 
-constexpr uint8_t kDefaultQuality = 60;
-constexpr uint8_t kHostCompression = 5;
-
 DOV_STATUS JpegQuality(const DOV_DEVICE& device, uint32_t& quality) {
-    const RegisterCaches caches = device.caches.get();
-    quality = caches.hostCompression ? caches.hostQuality : kDefaultQuality;
-    if (const auto getParams = Ext_ImageLib().getParams) {
-        GRLIB_PARAMS params{.size = sizeof params};
-        if (getParams(&params) != 0)
-            return DOV_ST_BAD_VALUE;
-        quality = params.callerByte == kHostCompression ? params.jpegQuality : kDefaultQuality;
-    }
+    Compression compression;
+    DOV_TRY(Reg_GetHostCompression(device, compression));
+    quality = compression.onHost ? compression.quality : Compression::kDefaultQuality;
     return DOV_ST_OK;
 }
 
