@@ -78,6 +78,8 @@ enum class Resolution : uint8_t {
 
 // In units of 16 dots.
 struct ImageWindow {
+    static constexpr int kUnitDots = 16;
+
     uint8_t x = 0, y = 0, w = 0, h = 0;
 
     bool defined() const { return w != 0 || h != 0; }

@@ -6,11 +6,9 @@
 namespace dov::usb {
 namespace {
 
-constexpr uint8_t kLastMagneticType = 3;
-
 bool IsDecodeSetting(uint8_t mode, uint8_t magneticType, uint8_t barcode) {
     return IsOneOf(mode, {DecodeBlock::kBetterCodeline, DecodeBlock::kBothCodelines}) &&
-           magneticType <= kLastMagneticType && barcode <= 1;
+           magneticType <= kLastMagneticTypeV2 && barcode <= 1;
 }
 
 // Changes what `change` changes, and keeps the rest of what the reader holds.

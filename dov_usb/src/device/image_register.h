@@ -20,6 +20,9 @@ struct ImageArguments {
 using DOV_REG_IMAGE = ImageArguments<uint8_t>;
 using ImageOutputs = ImageArguments<uint8_t*>;
 
+// The crop mode, 0, 1 or 2, in the low bits of `crop`; the DOV_CROP_* bits lie above it.
+inline constexpr uint8_t kCropModeBits = 0x03;
+
 // The wire bytes of checked values; compression on the host leaves the reader's bytes 0.
 ImageBlock Reg_ImageToWire(const DOV_REG_IMAGE& image, const DOV_REG_WINDOWS& windows, bool bf);
 

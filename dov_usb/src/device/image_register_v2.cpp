@@ -10,7 +10,6 @@ namespace {
 
 constexpr uint8_t kColourUnit = 14; // the only front unit that takes colour
 constexpr uint8_t kLastResolution = 5;
-constexpr uint8_t kCropModeBits = 0x03;
 constexpr uint8_t kOlderStripSource = 6; // byte 3 as the older reader wants it
 
 PublicCode Check(const DOV_DEVICE& device, const DOV_REG_IMAGE& image,

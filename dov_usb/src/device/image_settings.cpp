@@ -11,7 +11,6 @@ namespace {
 
 constexpr DOV_REG_IMAGE_EX kPlainTail = {.version = 1, .bf = 1, .cb = 1, .fs = 1, .r = 1};
 constexpr uint8_t kPublic300Dpi = 6;
-constexpr uint8_t kCropModeBits = 0x03;
 constexpr uint8_t kCropTurnBits = DOV_CROP_NEVER_TURN | DOV_CROP_ALWAYS_TURN;
 
 bool IsMode(uint8_t mod) {

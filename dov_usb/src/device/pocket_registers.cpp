@@ -5,7 +5,6 @@
 namespace dov::usb {
 namespace {
 
-constexpr int kPocketsPerMask = 30;
 constexpr uint32_t kFirstThreePockets = 0x07;
 
 bool IsPocket(uint8_t pocket) {

@@ -6,6 +6,9 @@
 
 namespace dov::usb {
 
+// Each of the two pocket masks holds 30 pockets, pocket 1 or 31 in bit 0.
+inline constexpr int kPocketsPerMask = 30;
+
 // Both generations: an older reader is given time after the write, and asked for two bytes.
 PublicCode Reg_SetPocketV3(DOV_DEVICE& device, uint8_t pocket);
 PublicCode Reg_GetPocketV3(DOV_DEVICE& device, uint8_t* pocket);

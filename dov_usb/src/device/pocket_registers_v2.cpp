@@ -1,6 +1,7 @@
 // The older generation's pockets. Its reader knows nothing of stopping at a full pocket: the host
 // keeps the stops and checks them before each feed.
 #include "base/values.h"
+#include "device/pocket_registers.h"
 #include "device/registers_v2.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 namespace dov::usb {
 namespace {
 
-constexpr int kPocketsPerMask = 30;
 constexpr uint32_t kSdhOn = 0x08; // in DOV_SetSdhMode's mode
 constexpr int kPocketsBySdhMode = 3;
 

@@ -21,6 +21,9 @@ PublicCode Reg_SetImageV2(DOV_DEVICE& device, const DOV_REG_IMAGE& image,
 DOV_STATUS Reg_ReadImageV2(DOV_DEVICE& device, ImageBlock& block);
 PublicCode Reg_GetImageV2(DOV_DEVICE& device, const ImageOutputs& out, DOV_REG_WINDOWS* windows);
 
+// The older reader's magnetic types run from 0 to this.
+inline constexpr uint8_t kLastMagneticTypeV2 = 3;
+
 DOV_STATUS Reg_ReadDecodeV2(DOV_DEVICE& device, DecodeBlock& block);
 DOV_STATUS Reg_WriteDecodeV2(DOV_DEVICE& device, const DecodeBlock& block);
 PublicCode Reg_SetDecodeV2(DOV_DEVICE& device, uint8_t mod, uint8_t micr, uint8_t ocr,

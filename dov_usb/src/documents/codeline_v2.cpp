@@ -11,8 +11,7 @@ namespace {
 
 constexpr auto kCodelineWait = 3000ms;
 constexpr uint8_t kTaggedRecordFont = 0x80; // in the decode register's font byte
-constexpr uint8_t kLastMagneticType = 3;
-constexpr uint8_t kMixedFont = 64; // the older reader's code for what the newer calls 6
+constexpr uint8_t kMixedFont = 64;          // the older reader's code for what the newer calls 6
 constexpr uint8_t kNewerMixedFont = 6;
 
 PublicCode AwaitCodeline(DOV_DEVICE& device, uint8_t id, CodelineState& state) {
@@ -60,7 +59,7 @@ uint32_t Dev_GetDecodeFlagsV2(DOV_DEVICE& device) {
     DecodeBlock block;
     if (Failed(Reg_ReadDecodeV2(device, block)))
         return 0;
-    const uint8_t magnetic = block.magneticType <= kLastMagneticType ? block.magneticType : 0;
+    const uint8_t magnetic = block.magneticType <= kLastMagneticTypeV2 ? block.magneticType : 0;
     const uint8_t optical = block.opticalType == kMixedFont        ? kNewerMixedFont
                             : block.opticalType == kNewerMixedFont ? 0
                                                                    : block.opticalType;

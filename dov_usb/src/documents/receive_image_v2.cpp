@@ -16,7 +16,7 @@ constexpr size_t kPiece = 128000;
 constexpr size_t kPieceUnit = 512; // the reader sends whole blocks of this
 constexpr auto kImageWait = 5000ms;
 constexpr auto kHostReadingWait = 20000ms;
-constexpr int kWindowUnit = 16;
+constexpr int kWindowUnit = ImageWindow::kUnitDots;
 
 struct OlderImage {
     bool window = false;

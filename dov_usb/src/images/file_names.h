@@ -25,6 +25,7 @@ const char* ExtensionOf(SaveFormat format);
 inline constexpr size_t kMaxFileName = 511;
 
 // `prefix` and the number in ten digits.
+inline constexpr size_t kNumberDigits = 10;
 std::string NumberedName(std::string_view prefix, uint32_t number);
 
 enum class Naming : uint8_t {

@@ -9,7 +9,7 @@ namespace dov::usb {
 namespace {
 
 constexpr uint8_t kUprightForm = 7;
-constexpr int32_t kWindowUnit = 16; // dots
+constexpr int32_t kWindowUnit = ImageWindow::kUnitDots;
 
 DOV_STATUS RunSteps(DOV_DEVICE& device, SlotImage& slot, SlotGoal goal, bool& unread) {
     const auto advance = [&](SlotState next, auto step) {

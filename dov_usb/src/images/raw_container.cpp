@@ -11,7 +11,7 @@ namespace {
 
 using raw::QoType;
 
-constexpr uint32_t kWindowUnit = 16; // dots
+constexpr uint32_t kWindowUnit = ImageWindow::kUnitDots;
 constexpr uint16_t kCutoutDpi = 200; // of the strip, and of windows unless the side has 300
 
 // The part of the side that the image's page holds.

@@ -7,7 +7,6 @@
 namespace dov::usb {
 namespace {
 
-constexpr size_t kNumberDigits = 10;
 constexpr Milliseconds kNextFeedWait = 6s;
 
 } // namespace

@@ -29,13 +29,11 @@ constexpr Milliseconds kEndPause = 1000ms;
 constexpr Milliseconds kPocketPoll = 50ms;
 constexpr Milliseconds kPocketWait = 10s;
 constexpr size_t kCodelineRoom = 1024;
-constexpr size_t kNumberDigits = 10;
 constexpr size_t kLongestSuffix = 6; // "w1.img"
 
-// Public codes of the older runs alone.
+// Public codes of the older runs alone, with kCodelineFileFailed.
 constexpr DOV_RESULT kNoWorker = -3; // a lock, a thread or a worker's record failed
 constexpr DOV_RESULT kCodelineFailed = -101;
-constexpr DOV_RESULT kCodelineFileFailed = -102;
 
 constexpr uint8_t kSelectors[] = {DOV_SEL_FRONT, DOV_SEL_REAR, DOV_SEL_WINDOW1, DOV_SEL_WINDOW2};
 

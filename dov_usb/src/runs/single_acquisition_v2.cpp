@@ -15,7 +15,6 @@ namespace {
 constexpr size_t kImageBuffer = 4 << 20;
 constexpr uint32_t kSmallestCodelineRoom = 128;
 constexpr auto kNotReadyLimit = 10s;
-constexpr PublicCode kCodelineFileFailed = -102;
 
 void NoteFeedFault(DOV_DOC_RECORD& record, PublicCode fed) {
     if (fed == DOV_ERR_DOUBLE_FEED)

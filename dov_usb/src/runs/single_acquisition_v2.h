@@ -5,6 +5,9 @@
 
 namespace dov::usb {
 
+// The public code of an older run whose codeline file cannot be written.
+inline constexpr DOV_RESULT kCodelineFileFailed = -102;
+
 // The checks of DOV_SingleDocAcq, then Doc_SingleAcqV2.
 PublicCode Dev_AcquireSingleV2(DOV_DEVICE& device, uint8_t format, const char* frontFile,
                                const char* rearFile, const char* codelineFile, char* codeline,
