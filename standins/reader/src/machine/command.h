@@ -22,6 +22,15 @@ enum class Cmd : uint8_t {
     ModeSwitch = 0xA1,
 };
 
+// Arguments of Cmd::ModeSwitch.
+inline constexpr uint8_t kServiceMode = 0x10; // the older text channel, or a firmware download
+inline constexpr uint8_t kNormalMode = 0x11;
+inline constexpr uint8_t kFinishDownload = 0x20;
+
+// Registers that more than one unit serves: each in a mode or on a generation of its own.
+inline constexpr uint8_t kStripRegister = 0x30;
+inline constexpr uint8_t kAcknowledgeRegister = 0x50;
+
 inline bool IsRequest(const Command& command) {
     const auto cmd = static_cast<Cmd>(command.cmd);
     return cmd == Cmd::ReadRegister || cmd == Cmd::ReadData;

@@ -10,7 +10,6 @@ namespace {
 
 constexpr uint8_t kPrepareImages = 0x22;
 constexpr int kPrepareFromLevel = 119;
-constexpr uint8_t kStripRegister = 0x30;
 
 Bytes StripState(Machine& machine, uint8_t id) {
     enum Field {

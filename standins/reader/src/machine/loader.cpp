@@ -6,10 +6,6 @@ namespace dov::sim {
 namespace {
 
 constexpr uint8_t kResetBootState = 0x10;
-constexpr uint8_t kServiceMode = 0x10;
-constexpr uint8_t kNormalMode = 0x11;
-constexpr uint8_t kFinishDownload = 0x20;
-constexpr uint8_t kAcknowledgeRegister = 0x50;
 constexpr uint8_t kFirmwarePage = 0x50;
 enum AcknowledgeField : size_t { kReady = 0, kBlocks = 4, kCrc = 8, kAcknowledgeSize = 12 };
 enum FrameField : size_t { kMark = 0, kAddress = 2, kLength = 6, kData = 8 };

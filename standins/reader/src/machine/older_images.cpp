@@ -10,7 +10,7 @@ namespace dov::sim {
 namespace {
 
 constexpr int kFullDpi = 200;
-constexpr int kWindowUnit = 16;
+constexpr int kWindowUnit = Window::kUnitDots;
 constexpr int kFrontFullRearHalf = 5;
 
 constexpr size_t kColourCode = 6; // of the image register

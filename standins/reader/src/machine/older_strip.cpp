@@ -12,7 +12,6 @@
 namespace dov::sim {
 namespace {
 
-constexpr uint8_t kStripRegister = 0x30;
 constexpr ImagePage kStrip = {kStripPage, Side::Front, Content::Strip, 1};
 
 enum StripField : size_t { kState = 2, kLines = 3, kSamples = 5, kFirstElement = 9, kSize = 16 };

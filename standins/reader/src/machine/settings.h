@@ -32,6 +32,8 @@ enum class ImageMode : uint8_t {
 
 // In units of 16 dots.
 struct Window {
+    static constexpr int kUnitDots = 16;
+
     int x, y, width, height;
     bool defined() const { return width != 0 || height != 0; }
 };

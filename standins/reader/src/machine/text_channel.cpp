@@ -9,11 +9,8 @@ constexpr uint8_t kNewerChannel = 0xF0;
 constexpr uint8_t kOlderChannel = 0x80;
 constexpr uint8_t kSerialNumberPage = 0x12;
 constexpr uint8_t kSerialNumberItem = 5;
-constexpr uint8_t kAcknowledgeRegister = 0x50;
 constexpr uint8_t kSignalBlock = 80;
 constexpr size_t kAcknowledgeSize = 12;
-constexpr uint8_t kServiceMode = 0x10;
-constexpr uint8_t kNormalMode = 0x11;
 constexpr std::string_view kBuzzer = "@VCON=S:";
 
 std::string HexPairs(const std::string& text) {

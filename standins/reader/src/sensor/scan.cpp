@@ -15,7 +15,7 @@ constexpr int kBedDpi = 200;
 constexpr int kLeadIn = 24; // background before and behind the sheet
 constexpr int kLongestScan = 2600;
 constexpr int kStripHeight = 128;
-constexpr int kWindowUnit = 16;
+constexpr int kWindowUnit = Window::kUnitDots;
 
 // What the host is asked to do to lines and samples.
 constexpr uint8_t kStretchLines = 0x01;
