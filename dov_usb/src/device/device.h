@@ -38,9 +38,8 @@ struct RegisterCaches {
     uint32_t mirrorRear = 1;
     uint32_t rescale = 1;
     Resolution resolution{};
-    ImageMode imageMode{};          // as the caller set it
-    bool imageModeSwitched = false; // the reader takes infrared images too
-    DecodeBlock decode;             // its mode and optical bytes
+    ImageMode imageMode{}; // as the caller set it
+    DecodeBlock decode;    // its mode and optical bytes
 };
 
 // The older generation's counterpart.

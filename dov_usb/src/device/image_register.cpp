@@ -62,16 +62,13 @@ DOV_STATUS Reg_WriteImage(DOV_DEVICE& device, ImageBlock block) {
     // The host needs 200 dpi to work on, and scales down last.
     if (block.resolution == Resolution::Dpi100)
         block.resolution = Resolution::Dpi200;
-    const bool infraredRule = device.config.readsCodelineInInfrared();
-    if (infraredRule)
+    if (device.config.readsCodelineInInfrared())
         DOV_TRY(AddInfraredForCodeline(device, block));
 
     DOV_TRY(Reg_Write(device, block));
     device.caches.update([&](RegisterCaches& caches) {
         caches.resolution = asked.resolution;
         caches.imageMode = asked.mode;
-        caches.imageModeSwitched =
-            infraredRule && IsOneOf(block.mode, {ImageMode::IrGrey, ImageMode::IrColour});
     });
     return DOV_ST_OK;
 }
