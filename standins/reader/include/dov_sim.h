@@ -105,9 +105,6 @@ public:
     void loadSamples(int count, int firstNumber = 1, Format format = Format::Cheque) const;
     void load(Sheet sheet) const;
     void load(Sheet sheet, Mishap mishap) const;
-    /// NAME.front.bmp with optional NAME.rear.bmp and NAME.micr, in name order, numbered from 1.
-    /// Gives their count.
-    int loadFolder(const std::filesystem::path& folder) const;
     void emptyHopper() const;
     int sheetsInHopper() const;
     void fillPocket(int pocket) const;
@@ -178,10 +175,6 @@ DOV_SIM_API void DetachAll();
 
 /// `DetachAll`, then `Attach`.
 DOV_SIM_API Reader AttachOnly(const Config& config = {});
-
-/// The first reader, which is the environment's when the process attached none; nothing after
-/// `DetachAll`.
-DOV_SIM_API std::optional<Reader> FirstReader();
 
 /// Each breach of the protocol so far, on any reader, one to a line. A test that leaves one has
 /// failed.

@@ -35,10 +35,6 @@ void Reader::load(Sheet sheet, Mishap mishap) const {
     load(std::move(sheet));
 }
 
-int Reader::loadFolder(const std::filesystem::path& folder) const {
-    return Locked(device_)->machine.path.hopper().LoadFolder(folder);
-}
-
 void Reader::emptyHopper() const {
     Locked(device_)->machine.path.hopper().Clear();
 }

@@ -81,11 +81,6 @@ Reader AttachOnly(const Config& config) {
     return Attach(config);
 }
 
-std::optional<Reader> FirstReader() {
-    const auto devices = AttachedDevices();
-    return devices.empty() ? std::nullopt : std::optional(Reader(devices.front()));
-}
-
 std::string Breaches() {
     return TheBus().breaches->lines();
 }
