@@ -64,13 +64,13 @@ PublicCode Reg_SetSdhModeV3(DOV_DEVICE& device, uint32_t mode) {
 
 PublicCode Reg_SetSdhModeExV3(DOV_DEVICE& device, uint32_t pockets1To30, uint32_t pockets31To60) {
     DOV_TRY(RequireSorter(device));
-    const uint32_t masks[] = {pockets1To30, pockets31To60};
+    const PocketStops stops = Reg_StopsOfSdhMasks(pockets1To30, pockets31To60);
     const std::lock_guard lock(device.registerLock);
     StopFlagsBlock block;
     DOV_TRY(Reg_Read(device, block));
-    for (int i = 0; i < kMaxPockets; ++i) {
+    for (size_t i = 0; i < kMaxPockets; ++i) {
         block.pockets[i] &= ~StopFlagsBlock::kStopWhenFull;
-        if ((masks[i / kPocketsPerMask] >> i % kPocketsPerMask & 1) != 0)
+        if (stops[i])
             block.pockets[i] |= StopFlagsBlock::kStopWhenFull;
     }
     return Reg_Write(device, block);
@@ -81,14 +81,29 @@ PublicCode Reg_GetSdhModeExV3(DOV_DEVICE& device, uint32_t* pockets1To30, uint32
     DOV_TRY(RequirePointers(1, pockets1To30, pockets31To60));
     StopFlagsBlock block;
     DOV_TRY(Reg_Read(device, block));
+    PocketStops stops;
+    for (size_t i = 0; i < kMaxPockets; ++i)
+        stops[i] = (block.pockets[i] & StopFlagsBlock::kStopWhenFull) != 0;
+    Reg_StoreSdhMasks(stops, *pockets1To30, *pockets31To60);
+    return DOV_ERR_OK;
+}
+
+void Reg_StoreSdhMasks(const PocketStops& stops, uint32_t& pockets1To30, uint32_t& pockets31To60) {
     uint32_t masks[] = {DOV_SDH_MASK_VALID, DOV_SDH_MASK_VALID};
-    for (int i = 0; i < kMaxPockets; ++i) {
-        if ((block.pockets[i] & StopFlagsBlock::kStopWhenFull) != 0)
+    for (size_t i = 0; i < kMaxPockets; ++i) {
+        if (stops[i])
             masks[i / kPocketsPerMask] |= 1U << i % kPocketsPerMask;
     }
-    *pockets1To30 = masks[0];
-    *pockets31To60 = masks[1];
-    return DOV_ERR_OK;
+    pockets1To30 = masks[0];
+    pockets31To60 = masks[1];
+}
+
+PocketStops Reg_StopsOfSdhMasks(uint32_t pockets1To30, uint32_t pockets31To60) {
+    const uint32_t masks[] = {pockets1To30, pockets31To60};
+    PocketStops stops;
+    for (size_t i = 0; i < kMaxPockets; ++i)
+        stops[i] = (masks[i / kPocketsPerMask] >> i % kPocketsPerMask & 1) != 0;
+    return stops;
 }
 
 PublicCode Reg_GetSorterV3(DOV_DEVICE& device, DOV_REG_SORTER* sorter) {

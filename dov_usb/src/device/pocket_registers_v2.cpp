@@ -37,26 +37,16 @@ PublicCode Reg_SetSdhPocketsV2(DOV_DEVICE& device, uint32_t pockets1To30, uint32
         return DOV_ERR_NOT_READY;
     // Only a sorter has pockets 4 to 30.
     const int firstBeyond = HasSorter(device.model) ? kPocketsPerMask : kPocketsBySdhMode;
-    device.older.update([&](OlderState& state) {
-        state.stopsWhenFull.reset();
-        for (int bit = 0; bit < kPocketsPerMask; ++bit) {
-            state.stopsWhenFull[bit] = bit < firstBeyond && (pockets1To30 >> bit & 1) != 0;
-            state.stopsWhenFull[kPocketsPerMask + bit] = (pockets31To60 >> bit & 1) != 0;
-        }
-    });
+    PocketStops stops = Reg_StopsOfSdhMasks(pockets1To30, pockets31To60);
+    for (int bit = firstBeyond; bit < kPocketsPerMask; ++bit)
+        stops.reset(static_cast<size_t>(bit));
+    device.older.update([&](OlderState& state) { state.stopsWhenFull = stops; });
     return DOV_ERR_OK;
 }
 
 PublicCode Reg_GetSdhModeExV2(DOV_DEVICE& device, uint32_t* pockets1To30, uint32_t* pockets31To60) {
     DOV_TRY(RequirePointers(1, pockets1To30, pockets31To60));
-    uint32_t masks[] = {DOV_SDH_MASK_VALID, DOV_SDH_MASK_VALID};
-    const OlderState state = device.older.get();
-    for (int i = 0; i < kMaxPockets; ++i) {
-        if (state.stopsWhenFull[i])
-            masks[i / kPocketsPerMask] |= 1U << i % kPocketsPerMask;
-    }
-    *pockets1To30 = masks[0];
-    *pockets31To60 = masks[1];
+    Reg_StoreSdhMasks(device.older.get().stopsWhenFull, *pockets1To30, *pockets31To60);
     return DOV_ERR_OK;
 }
 
