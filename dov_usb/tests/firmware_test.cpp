@@ -8,11 +8,8 @@ namespace {
 
 namespace fw = sim::firmware;
 
-constexpr uint8_t kSendData = 0x93;
 constexpr uint8_t kFirmwarePage = 0x50;
-constexpr uint8_t kReadRegister = 0x92;
 constexpr uint8_t kAcknowledge = 0x50;
-constexpr uint8_t kControl = 0x80;
 constexpr uint8_t kModuleKind = 1;
 constexpr size_t kMemorySize = 4 << 20;
 

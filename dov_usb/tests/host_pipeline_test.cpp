@@ -1,5 +1,6 @@
 // What the host makes of the sensor's data.
 #include "host_images_fixture.h"
+#include "wire.h"
 
 #include <climits>
 #include <cmath>
@@ -205,8 +206,6 @@ TEST_F(HostPipeline, WindowsAreCutFromTheBottomRightOfTheFront) {
 TEST_F(HostPipeline, AFailedReceptionEmptiesTheSlotAndCanBeRepeated) {
     OpenA4();
     Feed(sim::SampleSheet(1));
-    constexpr uint8_t kReadData = 0x94;
-    constexpr uint8_t kReadRegister = 0x92;
     const auto failsWith = [&](uint8_t cmd, uint8_t arg, const std::function<void(Bytes&)>& spoil) {
         reader.setTap([=](const sim::Exchange& command, Bytes& reply) {
             if (command.cmd == cmd && command.arg == arg)

@@ -10,10 +10,6 @@
 namespace dov::test {
 namespace {
 
-constexpr uint8_t kReadRegister = 0x92;
-constexpr uint8_t kSendData = 0x93;
-constexpr uint8_t kStrip = 0x30;
-constexpr uint8_t kDecodeRegister = 0x81;
 constexpr uint8_t kE13b = 4;
 
 size_t ThreadsOfThisProcess() {

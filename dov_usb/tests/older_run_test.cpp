@@ -11,9 +11,6 @@ namespace {
 using sim::Mishap;
 using testing::ElementsAre;
 
-constexpr uint8_t kControl = 0x80;
-constexpr uint8_t kDecodeRegister = 0x81;
-
 class OlderRun : public ScanningTest {
 protected:
     void OpenOlder(int cheques, sim::Config config = {}) {

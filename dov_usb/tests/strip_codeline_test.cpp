@@ -4,10 +4,6 @@
 namespace dov::test {
 namespace {
 
-constexpr uint8_t kReadRegister = 0x92;
-constexpr uint8_t kSendData = 0x93;
-constexpr uint8_t kReadData = 0x94;
-constexpr uint8_t kStrip = 0x30;
 constexpr uint8_t kE13b = 4;
 constexpr uint32_t kPatience = 60000;
 

@@ -8,6 +8,17 @@
 
 namespace dov::test {
 
+// Commands, as the reader numbers them.
+inline constexpr uint8_t kControl = 0x80;
+inline constexpr uint8_t kWriteRegister = 0x91;
+inline constexpr uint8_t kReadRegister = 0x92;
+inline constexpr uint8_t kSendData = 0x93;
+inline constexpr uint8_t kReadData = 0x94;
+
+// Registers that several tests look at.
+inline constexpr uint8_t kStrip = 0x30;
+inline constexpr uint8_t kDecodeRegister = 0x81;
+
 // `size` zeros, but for the bytes given by offset.
 inline Bytes Block(size_t size, const std::map<size_t, uint8_t>& bytes = {}) {
     Bytes block(size);
@@ -30,7 +41,7 @@ inline std::vector<std::string> TakeHeaders(const sim::Reader& reader) {
 }
 
 inline Bytes LastWritten(const sim::Reader& reader, uint8_t reg) {
-    const auto writes = reader.exchanges(0x91, reg);
+    const auto writes = reader.exchanges(kWriteRegister, reg);
     return writes.empty() ? Bytes{} : writes.back().payload;
 }
 
