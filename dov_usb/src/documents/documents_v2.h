@@ -23,6 +23,10 @@ PublicCode Dev_SendSortV2(DOV_DEVICE& device, uint8_t id);
 // is 0 until the reader gives one.
 PublicCode Doc_WaitFeedV2(DOV_DEVICE& device, uint8_t& id);
 
+// Notes in the record why a feed of the runs failed: a double feed stopped the document, and any
+// other failure but an empty hopper is one of its handling.
+void Doc_NoteFeedFaultV2(DOV_DOC_RECORD& record, PublicCode fed);
+
 // The codeline, cut to `*size` - 1 characters; `*size` receives the length copied. 0, 5, 7, 9,
 // 11, 1003 or 200.
 PublicCode Dev_ReceiveCodelineV2(DOV_DEVICE& device, uint8_t id, char* text, uint32_t* size);

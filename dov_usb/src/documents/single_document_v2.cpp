@@ -25,6 +25,13 @@ PublicCode Doc_SingleDocHandleV2(DOV_DEVICE& device, uint8_t* id) {
     return result;
 }
 
+void Doc_NoteFeedFaultV2(DOV_DOC_RECORD& record, PublicCode fed) {
+    if (fed == DOV_ERR_DOUBLE_FEED)
+        record.noteFault(FaultReason::Stopped);
+    else if (!IsOneOf(fed.value(), {DOV_ERR_OK, DOV_ERR_NO_DOCUMENT}))
+        record.noteFault(FaultReason::Handling);
+}
+
 PublicCode Doc_SortDocumentV2(DOV_DEVICE& device, uint8_t id) {
     return Dev_SendSortV2(device, id);
 }

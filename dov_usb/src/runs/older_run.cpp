@@ -118,10 +118,7 @@ private:
         record_->id = id_;
         if (id_ != 0)
             run_.end.lastId = id_;
-        if (fed == DOV_ERR_DOUBLE_FEED)
-            noteFault(FaultReason::Stopped);
-        else if (!IsOneOf(fed.value(), {DOV_ERR_OK, DOV_ERR_NO_DOCUMENT}))
-            noteFault(FaultReason::Handling);
+        Doc_NoteFeedFaultV2(*record_, fed);
         present_ = fed != DOV_ERR_NO_DOCUMENT;
 
         PublicCode c = IsOneOf(fed.value(), {DOV_ERR_OK, DOV_ERR_DOC_DONE}) ? takeCodeline() : fed;
@@ -211,11 +208,6 @@ private:
         static_cast<void>(Documents().free(record_));
         Semaphore* const held = std::exchange(held_, nullptr);
         held->release();
-    }
-
-    void noteFault(FaultReason reason) {
-        if (Ext_QualityOn())
-            record_->noteFault(reason);
     }
 
     std::string codelineFile() const { return base_ + ".txt"; }

@@ -16,13 +16,6 @@ constexpr size_t kImageBuffer = 4 << 20;
 constexpr uint32_t kSmallestCodelineRoom = 128;
 constexpr auto kNotReadyLimit = 10s;
 
-void NoteFeedFault(DOV_DOC_RECORD& record, PublicCode fed) {
-    if (fed == DOV_ERR_DOUBLE_FEED)
-        record.noteFault(FaultReason::Stopped);
-    else if (!IsOneOf(fed.value(), {DOV_ERR_OK, DOV_ERR_NO_DOCUMENT}))
-        record.noteFault(FaultReason::Handling);
-}
-
 PublicCode WriteFiles(DOV_DEVICE& device, uint8_t format, uint8_t id, const char* frontFile,
                       const char* rearFile, const char* codelineFile, std::string_view text) {
     if (codelineFile && Failed(WriteResultFile(codelineFile, BytesOf(text))))
@@ -43,7 +36,7 @@ PublicCode Acquire(DOV_DEVICE& device, DOV_DOC_RECORD& record, uint8_t format,
     const PublicCode feeding = Doc_FeedWhenReadyV2(device, fed);
     record.id = fed;
     StoreIfWanted(id, fed);
-    NoteFeedFault(record, feeding);
+    Doc_NoteFeedFaultV2(record, feeding);
     if (feeding == DOV_ERR_NO_DOCUMENT)
         record.noteNoDocument();
     DOV_TRY(feeding);
