@@ -89,9 +89,14 @@ PublicCode Dev_ReceiveCodelineV2(DOV_DEVICE& device, uint8_t id, char* text, uin
     return result;
 }
 
+bool Doc_HoldsCodelineV2(PublicCode received) {
+    return IsOneOf(received.value(),
+                   {DOV_ERR_OK, DOV_ERR_CODELINE_REJECTS, DOV_ERR_CODELINE_EMPTY});
+}
+
 PublicCode Doc_ReceiveCodelineV2(DOV_DEVICE& device, uint8_t id, char* text, uint32_t* size) {
     const PublicCode result = Dev_ReceiveCodelineV2(device, id, text, size);
-    if (!IsOneOf(result.value(), {DOV_ERR_OK, DOV_ERR_CODELINE_EMPTY, DOV_ERR_CODELINE_REJECTS}))
+    if (!Doc_HoldsCodelineV2(result))
         return result;
     DocumentPtr record;
     DOV_TRY(Documents().find(id, record));

@@ -31,6 +31,9 @@ void Doc_NoteFeedFaultV2(DOV_DOC_RECORD& record, PublicCode fed);
 // 11, 1003 or 200.
 PublicCode Dev_ReceiveCodelineV2(DOV_DEVICE& device, uint8_t id, char* text, uint32_t* size);
 
+// Whether that result came with a codeline: 0, or 5 and 7 for one with rejects or empty.
+bool Doc_HoldsCodelineV2(PublicCode received);
+
 // The codeline flags of the fonts that the decode register selects; 0 when it cannot be read.
 uint32_t Dev_GetDecodeFlagsV2(DOV_DEVICE& device);
 

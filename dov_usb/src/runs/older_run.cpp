@@ -84,10 +84,6 @@ PublicCode WriteText(const std::string& name, std::string_view text) {
                                                         : PublicCode(DOV_ERR_OK);
 }
 
-bool HasCodeline(PublicCode result) {
-    return IsOneOf(result.value(), {DOV_ERR_OK, DOV_ERR_CODELINE_REJECTS, DOV_ERR_CODELINE_EMPTY});
-}
-
 class OlderWorker {
 public:
     OlderWorker(OlderRun& run, uint32_t number)
@@ -141,7 +137,7 @@ private:
         char text[kCodelineRoom] = {};
         uint32_t size = sizeof text;
         const PublicCode result = Dev_ReceiveCodelineV2(device_, id_, text, &size);
-        if (HasCodeline(result)) {
+        if (Doc_HoldsCodelineV2(result)) {
             codeline_ = std::string(text, size);
             Doc_KeepCodelineV2(device_, *record_, *codeline_);
             run_.end.lastCodelineFlags = record_->facts.get().codelineFlags;

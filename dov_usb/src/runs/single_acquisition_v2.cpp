@@ -43,7 +43,7 @@ PublicCode Acquire(DOV_DEVICE& device, DOV_DOC_RECORD& record, uint8_t format,
 
     const PublicCode read = Dev_ReceiveCodelineV2(device, fed, codeline, &size);
     const std::string_view text(codeline, size);
-    if (IsOneOf(read.value(), {DOV_ERR_OK, DOV_ERR_CODELINE_REJECTS, DOV_ERR_CODELINE_EMPTY}))
+    if (Doc_HoldsCodelineV2(read))
         Doc_KeepCodelineV2(device, record, text);
     if (IsOneOf(read.value(), {DOV_ERR_CODELINE_TIMEOUT, DOV_ERR_COMM}))
         return read;
