@@ -1,5 +1,6 @@
 #include "lifecycle/firmware_file.h"
 
+#include "base/text.h"
 #include "device/models.h"
 #include "lifecycle/firmware_conventions.h"
 
@@ -49,16 +50,6 @@ constexpr std::pair<std::string_view, uint32_t> kTargetFormats[] = {
     {kFormatModule9300, kTargetModule9300}, {kFormatModule9300Old, kTargetModule9300},
     {kFormatModule9303, kTargetModule9303},
 };
-
-std::optional<uint8_t> HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return static_cast<uint8_t>(c - '0');
-    if (c >= 'A' && c <= 'F')
-        return static_cast<uint8_t>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f')
-        return static_cast<uint8_t>(c - 'a' + 10);
-    return std::nullopt;
-}
 
 struct Record {
     char type = 0;
@@ -219,11 +210,8 @@ void IdentifyLine(std::string_view line, bool olderReader, FirmwareFile& file) {
 std::optional<uint8_t> Fw_ParseHexByte(std::string_view digits) {
     if (digits.size() < 2)
         return std::nullopt;
-    const auto high = HexDigit(digits[0]);
-    const auto low = HexDigit(digits[1]);
-    if (!high || !low)
-        return std::nullopt;
-    return static_cast<uint8_t>(*high << 4 | *low);
+    const std::optional<uint32_t> value = Dev_ParseHex(digits.substr(0, 2));
+    return value ? std::optional(static_cast<uint8_t>(*value)) : std::nullopt;
 }
 
 std::optional<FileKind> Fw_GetTargetCode(uint32_t target, uint8_t readerKind) {
