@@ -84,8 +84,11 @@ uint8_t Feed(DOV_HANDLE reader) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         result = DOV_SingleDocHandle(reader, &id);
     }
-    if (result == DOV_ERR_NO_DOCUMENT)
+    if (result == DOV_ERR_NO_DOCUMENT) {
+        if (id != 0) // a sheet that the reader did not pick up has an id all the same
+            DOV_DocFree(reader, id);
         return 0;
+    }
     if (result != DOV_ERR_DOC_DONE)
         Check(result, "feed");
     return id;
