@@ -164,6 +164,44 @@ sim::Image TurnedAnticlockwise(const sim::Image& image) {
     return TurnedClockwise(TurnedClockwise(TurnedClockwise(image)));
 }
 
+// The reader scans 330 mm of a longer sheet, a few of them before its edge. A reader that computes
+// its images hands over the raw data, with its calibration rows, which must fit the buffer whatever
+// the resolution.
+TEST_F(Results, TheLongestScanFitsAtEveryResolution) {
+    const struct {
+        sim::Config config;
+        int32_t type, resolution;
+        uint32_t dpi;
+    } cases[] = {
+        {{.model = "DOV7206"}, QD_IT__GRAYSCALE_8BPP, QD_IR__200_DPI, 200},
+        {{.model = "DOV7206"}, QD_IT__RGB_24BPP, QD_IR__300_DPI, 300},
+        {{.model = "DOV7211", .hardware = {{23, 3}}}, QD_IT__GRAYSCALE_8BPP, QD_IR__300_DPI, 300},
+        {{.model = "DOV7211", .hardware = {{23, 3}}}, QD_IT__RGB_24BPP, QD_IR__200_DPI, 200},
+        {{.model = "DOV8210"}, QD_IT__RGB_24BPP, QD_IR__300_DPI, 300},
+    };
+    const sim::Image cheque = sim::SamplePage(1, sim::Side::Front);
+    sim::Sheet voucher = sim::SampleSheet(1);
+    voucher.front = {2800, cheque.height, 1, 200, std::vector<uint8_t>(2800 * cheque.height, 230)};
+    for (int y = 0; y < cheque.height; ++y)
+        std::copy_n(&cheque.pixels[y * cheque.width], cheque.width,
+                    &voucher.front.pixels[y * voucher.front.width]);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.config.model << " at " << c.dpi << " dpi");
+        OpenForCheques(c.config);
+        Set({{QD_PAR__IMAGE_MODE, QD_IM__FRONT},
+             {QD_PAR__IMAGE_TYPE, c.type},
+             {QD_PAR__IMAGE_RESOLUTION, c.resolution}});
+        reader.load(voucher);
+        Batch batch{.firstIndex = 0};
+        EXPECT_OK(batch.Run(machine));
+        ASSERT_EQ(batch.documents[0].images.size(), 1U);
+        const sim::Image& picture = batch.documents[0].images[0].picture;
+        EXPECT_NEAR(picture.width * 25.4 / c.dpi, 327, 3) << "millimetres of the sheet";
+        const sim::Frame chequeArea{0, 0, 7 * static_cast<int>(c.dpi), picture.height};
+        EXPECT_EQ(sim::Identify(sim::Crop(picture, chequeArea)), Front(1));
+    }
+}
+
 TEST_F(Results, AChequeReaderStandsItsImagesUpOnRequest) {
     OpenForCheques();
     Set({{QD_PAR__SCAN_ORIENTATION, QD_SO__VERTICAL}, {QD_PAR__IMAGE_MODE, QD_IM__FRONT}});

@@ -142,6 +142,7 @@ TEST_F(Running, ReadsTheReadersCodelines) {
         {"E12?<4\tb9?", QD_CS__BEST_ONLY, {magnetic}},
         {"E\to98 7", QD_CS__ALL, {{QD_CS__MICR, QD_CF__UNKNOWN, ""}, optical}},
         {"E\tb9?", QD_CS__BEST_ONLY, {{QD_CS__OCR, QD_CF__OCRB, "9?"}}},
+        {"-\tfAB1  2", QD_CS__ALL, {{QD_CS__OCR, QD_CF__OCRB_ALPHA, "AB1 2"}}},
         {"-\td12", QD_CS__BEST_ONLY, {}},
     };
     for (const auto& c : cases) {

@@ -84,6 +84,8 @@ std::optional<CDovCodeline> ParseOpticalCodeline(std::string_view readerText,
     case 'a': return ReaderCodeline(QD_CS__OCR, QD_CF__OCRA, field);
     case 'b': return ReaderCodeline(QD_CS__OCR, QD_CF__OCRB, field);
     case 'c': return ReaderCodeline(QD_CS__OCR, QD_CF__E13B, field);
+    // The recognition module's letter for OCR-B alphanumeric, which QD_PAR__OCR_FONT offers.
+    case 'f': return ReaderCodeline(QD_CS__OCR, QD_CF__OCRB_ALPHA, field);
     case 'o': return ReaderCodeline(QD_CS__OCR, askedFont, field);
     default: return std::nullopt;
     }

@@ -4,6 +4,8 @@
 #include "dov_usb.h"
 #include "raw_image.h"
 
+#include <cmath>
+
 namespace dov::qo {
 namespace {
 
@@ -18,15 +20,17 @@ constexpr int32_t kMostPocketsWithoutSorter = 3;
 constexpr QODOV_ERROR kGetError = QD_ERR__MACHINE_FAILURE__IMAGE_GET_ERROR;
 
 // Room for the longest document. Its scan lines arrive at the sensor's resolution, and are
-// resampled in place.
+// resampled in place. The reader scans up to 330 mm, which at 300 dpi is 3900 lines, and the raw
+// image carries a gain row and a dark row for each plane ahead of its pixels.
 uint32_t GetImageBufferSize(const RunSettings& run) {
     const uint32_t dpi = ToDevice(kDotsPerInch, run.params.number(QD_PAR__IMAGE_RESOLUTION));
     const uint32_t samples = ToDevice(kSamplesAt100Dpi, run.hardware.model.scanSize()) *
                              std::max(dpi, run.hardware.resolution) / 100;
     const uint32_t scanLines =
-        static_cast<uint32_t>(dpi * kLongestDocumentMm / kMillimetresPerInch) + 2;
+        static_cast<uint32_t>(std::ceil(dpi * kLongestDocumentMm / kMillimetresPerInch)) + 2;
+    constexpr uint32_t kCalibrationRows = 2;
     const uint32_t planes = run.params.number(QD_PAR__IMAGE_TYPE) == QD_IT__RGB_24BPP ? 3 : 1;
-    return scanLines * samples * planes + uint32_t{sizeof(raw::DOV_QO_HEADER)};
+    return (scanLines + kCalibrationRows) * samples * planes + uint32_t{sizeof(raw::DOV_QO_HEADER)};
 }
 
 ImageOrigin Origin(const RunSettings& run) {
