@@ -25,6 +25,8 @@ TEST_P(TroubleOnEachGeneration, WithTheFirstDocumentFailsTheTransferAndTheNextAc
         {sim::Mishap::DoubleFeed, TWCC_PAPERDOUBLEFEED, 0},
         // The sheet that was not picked must not be fed by the next document's worker.
         {sim::Mishap::NoPick, TWCC_OPERATIONERROR, 1},
+        // A sheet that never arrives is given up once the operator declines to wait.
+        {sim::Mishap::Stall, TWCC_OPERATIONERROR, 0},
     };
     for (const auto& [mishap, condition, leftInHopper] : cases) {
         const std::size_t pocketed = reader.pocketed().size();

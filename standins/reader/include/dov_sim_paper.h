@@ -38,7 +38,7 @@ enum class Mishap {
     Jam,        ///< sticks before it is read; the reader stops until it is reset
     DoubleFeed, ///< stops the reader, is flagged or passes unseen, as the general register says
     NoPick,     ///< stays in the hopper this once, and the feed reports "no document"
-    Stall,      ///< is never read, and no error is raised; a reset removes it
+    Stall,      ///< is never read, and no error is raised; a reset, or a free of its id, removes it
 };
 
 /// One sheet in the hopper. Start from `SampleSheet` and change what the test is about.

@@ -69,9 +69,10 @@ void PaperPath::Release(Document& document) {
 
 void PaperPath::Free(const Command& command) {
     Document& document = Named(command);
+    // A sheet that stalled can only be given up: the host frees it once it has waited in vain.
     if (document.inPath() && document.read())
         DropInPocket(document);
-    else if (document.inPath())
+    else if (document.inPath() && document.stage != Stage::Stalled)
         throw Breach{"the document has not been read yet"};
     documents_.remove_if([&](const Document& d) { return d.id == command.ext; });
 }
