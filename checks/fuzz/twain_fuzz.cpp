@@ -15,7 +15,7 @@ using test::TwainApplication;
 constexpr TW_UINT16 kAsking[] = {MSG_GET, MSG_GETCURRENT, MSG_GETDEFAULT, MSG_RESET,
                                  MSG_QUERYSUPPORT};
 
-/// Mostly the small whole numbers that capabilities accept, sometimes anything.
+// Mostly the small whole numbers that capabilities accept, sometimes anything.
 double AnyNumber(FuzzedDataProvider& input) {
     return input.ConsumeBool() ? input.ConsumeIntegralInRange(-3, 13)
                                : input.ConsumeIntegral<std::int32_t>() / 65536.0;
@@ -69,7 +69,7 @@ void AskExtendedInformation(TwainApplication& app, FuzzedDataProvider& input) {
         platform::FreeGlobal(reinterpret_cast<void*>(answer.Item));
 }
 
-/// The triplets whose records hold no pointer that the source follows or fills in.
+// The triplets whose records hold no pointer that the source follows or fills in.
 void SendPlainRecord(TwainApplication& app, FuzzedDataProvider& input) {
     const auto [dg, dat, size] =
         input.PickValueInArray<std::tuple<TW_UINT32, TW_UINT16, std::size_t>>({

@@ -11,12 +11,12 @@
 
 namespace dov::faults {
 
-/// What a file that a door wrote for a document must hold.
+// What a file that a door wrote for a document must hold.
 enum class Holds {
-    Front,        ///< the document's front, upright, as a BMP file
-    Rear,         ///< its rear
-    Codeline,     ///< "E" and its magnetic codeline, as the device library writes it
-    CodelineLine, ///< its magnetic codeline and CR LF, as the Scanning API writes it
+    Front,        // the document's front, upright, as a BMP file
+    Rear,         // its rear
+    Codeline,     // "E" and its magnetic codeline, as the device library writes it
+    CodelineLine, // its magnetic codeline and CR LF, as the Scanning API writes it
 };
 
 struct File {
@@ -24,21 +24,21 @@ struct File {
     Holds holds = Holds::Front;
 };
 
-/// A document that the door reported as good. Its number is that of its files, or its index.
+// A document that the door reported as good. Its number is that of its files, or its index.
 struct Document {
     int number = 0;
     std::vector<File> files;
-    std::vector<std::string> codelines; ///< as the door reported them, without a font letter
+    std::vector<std::string> codelines; // as the door reported them, without a font letter
 };
 
 struct Batch {
-    bool succeeded = false; ///< the door reported the whole batch as done
-    std::string outcome;    ///< what it gave, for the report
+    bool succeeded = false; // the door reported the whole batch as done
+    std::string outcome;    // what it gave, for the report
     std::vector<Document> good;
-    std::string broken; ///< what the door saw go against its library's own contract
+    std::string broken; // what the door saw go against its library's own contract
 };
 
-/// Times each call into a library, to catch one that outlasts its own time-outs.
+// Times each call into a library, to catch one that outlasts its own time-outs.
 class CallClock {
 public:
     template <class Call>
@@ -62,15 +62,15 @@ private:
     std::string longestCall_;
 };
 
-/// Opens a reader, scans three documents numbered from `first` into `folder`, which exists, and
-/// closes the reader again, whatever fails on the way.
+// Opens a reader, scans three documents numbered from `first` into `folder`, which exists, and
+// closes the reader again, whatever fails on the way.
 using Scan = std::function<Batch(const std::filesystem::path& folder, int first, CallClock& clock)>;
 
 struct Door {
     std::string name;
     sim::Config reader;
     Scan scan;
-    bool enabled = true; ///< false while the door is not built yet
+    bool enabled = true; // false while the door is not built yet
 };
 
 inline constexpr int kBatchSize = 3;

@@ -9,15 +9,15 @@ namespace dov::e13b {
 
 inline constexpr int kColumns = 14;
 inline constexpr int kRows = 18;
-inline constexpr double kCellInches = 0.0065; ///< In print, corners are rounded by about one cell.
-inline constexpr double kPitchInches = 0.125; ///< From right edge to right edge.
+inline constexpr double kCellInches = 0.0065; // In print, corners are rounded by about one cell.
+inline constexpr double kPitchInches = 0.125; // From right edge to right edge.
 
 struct Shape {
-    char character; ///< What stands for the shape in a codeline text.
-    /// From the top row down; bit 13 is the leftmost cell.
+    char character; // What stands for the shape in a codeline text.
+    // From the top row down; bit 13 is the leftmost cell.
     std::array<std::uint16_t, kRows> rows;
 
-    /// False outside the grid.
+    // False outside the grid.
     [[nodiscard]] constexpr bool ink(int column, int row) const {
         return column >= 0 && column < kColumns && row >= 0 && row < kRows &&
                ((rows[static_cast<std::size_t>(row)] >> (kColumns - 1 - column)) & 1) != 0;
@@ -57,7 +57,7 @@ inline constexpr std::array<Shape, 14> kShapes{{
 }};
 // clang-format on
 
-/// Null for a character that E13B does not have, such as the blank.
+// Null for a character that E13B does not have, such as the blank.
 constexpr const Shape* FindShape(char character) {
     for (const Shape& shape : kShapes) {
         if (shape.character == character) {

@@ -12,7 +12,7 @@ constexpr double kA4Width = 8 + 17545 * kStep;
 constexpr double kA4Height = 11 + 45411 * kStep;
 constexpr Outcome kRefused = Failure(TWCC_BADVALUE);
 
-/// An A4 reader leaves the table as it is.
+// An A4 reader leaves the table as it is.
 class Capabilities : public OpenSource {
 protected:
     Capabilities() : OpenSource({.model = "DOV8210"}) {}

@@ -41,7 +41,7 @@ protected:
         return Scan(app).at(0).image;
     }
 
-    /// Leaves the source in state 7.
+    // Leaves the source in state 7.
     void TransferFront(sim::Sheet sheet) {
         app.Abandon();
         reader.load(std::move(sheet));

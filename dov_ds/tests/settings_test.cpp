@@ -57,7 +57,7 @@ TEST_F(Settings, AStartValueThatIsRefusedFailsTheOpening) {
     EXPECT_EQ(app.Open(), kSuccess);
 }
 
-/// What an application sees of each capability that the source lists.
+// What an application sees of each capability that the source lists.
 std::vector<CapValue> EveryCapability(TwainApplication& app) {
     Require(app.Open());
     std::vector<CapValue> answers;
@@ -69,7 +69,7 @@ std::vector<CapValue> EveryCapability(TwainApplication& app) {
     return answers;
 }
 
-/// A reader on which every capability that can be negotiated can be set.
+// A reader on which every capability that can be negotiated can be set.
 class SettingsOfAnA4Reader : public ReaderTest {
 protected:
     SettingsOfAnA4Reader() : ReaderTest({.model = "DOV8210"}) {}
@@ -120,7 +120,7 @@ TEST_F(Settings, AnUnknownEngineLeavesTheSourceWithoutAReader) {
     EXPECT_THAT(ReadText("dov_ds.log"), HasSubstr("EXGEN_LIBLOAD"));
 }
 
-/// The log with a # for each time of day and each line number.
+// The log with a # for each time of day and each line number.
 std::string LogWithoutNumbers() {
     std::string log;
     std::istringstream lines(ReadText("dov_ds.log"));

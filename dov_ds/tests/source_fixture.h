@@ -16,7 +16,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-/// Fails a test that breaks the reader's protocol or leaves a reader open.
+// Fails a test that breaks the reader's protocol or leaves a reader open.
 class ReaderTest : public testing::Test {
 protected:
     explicit ReaderTest(const sim::Config& config = {}) : reader(sim::AttachOnly(config)) {}
@@ -29,7 +29,7 @@ protected:
     sim::Reader reader;
 };
 
-/// The source, open, with a reader whose hopper is empty.
+// The source, open, with a reader whose hopper is empty.
 class OpenSource : public ReaderTest {
 protected:
     explicit OpenSource(const sim::Config& config = {}) : ReaderTest(config) {
@@ -47,7 +47,7 @@ protected:
     TwainApplication app;
 };
 
-/// For what a worker does in its own time. The limit is far beyond any machine's need.
+// For what a worker does in its own time. The limit is far beyond any machine's need.
 template <class Condition>
 [[nodiscard]] bool Eventually(Condition condition) {
     using namespace std::chrono_literals;

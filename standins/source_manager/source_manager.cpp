@@ -84,7 +84,7 @@ public:
         }
     }
 
-    /// A call from the application to the source, or with DAT_NULL the other way.
+    // A call from the application to the source, or with DAT_NULL the other way.
     TW_UINT16 Relay(TW_IDENTITY* origin, TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, void* data) {
         if (!source_)
             return Fail(TWCC_BADDEST);
@@ -106,7 +106,7 @@ private:
         return TWRC_FAILURE;
     }
 
-    /// The application cannot ask a source that it has not opened why it failed.
+    // The application cannot ask a source that it has not opened why it failed.
     TW_UINT16 FailAs(const platform::Module& source, TW_IDENTITY* application) {
         TW_STATUS status{};
         EntryOf(source)(application, DG_CONTROL, DAT_STATUS, MSG_GET, &status);
@@ -135,7 +135,7 @@ private:
         return TWRC_SUCCESS;
     }
 
-    /// A source without a name is the default one.
+    // A source without a name is the default one.
     TW_UINT16 OpenSource(TW_IDENTITY* application, TW_IDENTITY& identity) {
         if (source_)
             return Fail(TWCC_MAXCONNECTIONS);

@@ -19,8 +19,8 @@ enum ErrorCode : std::int32_t {
     EXGEN_BADOPERATION,
     EXGEN_TIMEOUT,
     EXGEN_ABORT,
-    EXGEN_DEVERR,    ///< The detail is the device library's status.
-    EXGEN_DOVIMGERR, ///< The detail is the image-processing library's status.
+    EXGEN_DEVERR,    // The detail is the device library's status.
+    EXGEN_DOVIMGERR, // The detail is the image-processing library's status.
     EXGEN_LIBLOAD,
     EXGEN_LIBUNLOAD,
     EXGEN_INUSE,
@@ -44,7 +44,7 @@ enum ErrorCode : std::int32_t {
     EXDS_EVENTOVERFLOW,
     EXDS_DSMCALL,
 
-    EXUI_WINDOW = 0x50001, ///< A window of the dialog is missing. Logged by its number.
+    EXUI_WINDOW = 0x50001, // A window of the dialog is missing. Logged by its number.
 };
 
 class CExceptionGeneric {
@@ -55,7 +55,7 @@ public:
     [[nodiscard]] ErrorCode code() const { return code_; }
     [[nodiscard]] std::int32_t detail() const { return detail_; }
 
-    /// Empty for a code that is neither generic nor of this exception's class.
+    // Empty for a code that is neither generic nor of this exception's class.
     [[nodiscard]] std::string GetErrorText() const;
 
 protected:
@@ -68,25 +68,25 @@ private:
     std::string_view name_;
 };
 
-/// Raised by the capabilities and the dialog's controls.
+// Raised by the capabilities and the dialog's controls.
 struct CExceptionCaps : CExceptionGeneric {
     CExceptionCaps(ErrorCode code, Site site);
 };
 
-/// Raised by the registry of capabilities.
+// Raised by the registry of capabilities.
 struct CExceptionDevCaps : CExceptionGeneric {
     CExceptionDevCaps(ErrorCode code, Site site);
 };
 
-/// Raised by the TWAIN side.
+// Raised by the TWAIN side.
 struct CExceptionDataSource : CExceptionGeneric {
     CExceptionDataSource(ErrorCode code, Site site);
 };
 
-/// Inside a catch block: the exception being handled, whatever its type, as one of ours.
+// Inside a catch block: the exception being handled, whatever its type, as one of ours.
 CExceptionGeneric CurrentFailure(Site site);
 
-/// Runs a step of a clean-up. Its failure is logged and must not keep the next step from running.
+// Runs a step of a clean-up. Its failure is logged and must not keep the next step from running.
 template <class Step>
 void IgnoringFailure(Site site, Step&& step) noexcept {
     try {

@@ -9,7 +9,7 @@
 
 namespace dov::ds {
 
-/// A new zero-filled block for the application, which is freed again unless it is handed over.
+// A new zero-filled block for the application, which is freed again unless it is handed over.
 class GlobalBlock {
 public:
     GlobalBlock(std::size_t size, Site site) : block_(platform::AllocateGlobal(size)) {
@@ -24,7 +24,7 @@ private:
     platform::GlobalBlock block_;
 };
 
-/// Keeps a block of the application's locked. The data is null if the handle is none.
+// Keeps a block of the application's locked. The data is null if the handle is none.
 class GlobalView {
 public:
     explicit GlobalView(TW_HANDLE handle)

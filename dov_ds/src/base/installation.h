@@ -9,20 +9,20 @@
 
 namespace dov::ds {
 
-/// Empty when the source is installed under another name than dov_ds.ds: it then has no settings,
-/// no log, no version and no libraries.
+// Empty when the source is installed under another name than dov_ds.ds: it then has no settings,
+// no log, no version and no libraries.
 std::filesystem::path OwnFolder();
 
-/// dov_ds.ini; empty without a folder.
+// dov_ds.ini; empty without a folder.
 std::filesystem::path SettingsFile();
 
-/// A library that the source binds by name. Whatever fails here raises EXGEN_LIBLOAD.
+// A library that the source binds by name. Whatever fails here raises EXGEN_LIBLOAD.
 class BoundLibrary {
 public:
     [[nodiscard]] std::filesystem::path Folder() const { return module_.Path().parent_path(); }
 
 protected:
-    /// `isRecentEnough` judges the library's file version.
+    // `isRecentEnough` judges the library's file version.
     BoundLibrary(std::string_view name, bool (*isRecentEnough)(const platform::FileVersion&),
                  Site site);
 
@@ -39,8 +39,8 @@ private:
     platform::Module module_;
 };
 
-/// In a BoundLibrary: a member that calls the library's function of the same name. The argument
-/// is a name, which parentheses would break.
+// In a BoundLibrary: a member that calls the library's function of the same name. The argument
+// is a name, which parentheses would break.
 // NOLINTBEGIN(bugprone-macro-parentheses)
 #define DOV_BOUND(function)                                                                        \
     const decltype(&::function) function = Bind<decltype(&::function)>(#function)

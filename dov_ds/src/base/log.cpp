@@ -18,7 +18,7 @@ constexpr std::uintmax_t kLargestLog = 10 << 20;
 constexpr Named kStates[] = {
     {"LOADED_3", 3}, {"OPEN_4", 4}, {"ENABLED_5", 5}, {"XFERREADY_6", 6}, {"XFERRING_7", 7}};
 
-/// In the order of Module.
+// In the order of Module.
 constexpr const char* kModules[] = {
     "Capability", "CapSingleScalar", "ControlUI",      "DevCaps",  "DataSource",
     "Scanner",    "ScanMachine",     "ScanMachineDov", "ImgQueue", "DovUI"};

@@ -11,14 +11,14 @@
 
 namespace dov::ds {
 
-/// dov_ds.log. Any thread may write; nothing that goes wrong here reaches the caller.
+// dov_ds.log. Any thread may write; nothing that goes wrong here reaches the caller.
 class CLog {
 public:
-    /// Moves an overgrown log aside, opens the file and writes the banner. Called before any
-    /// other thread can write.
+    // Moves an overgrown log aside, opens the file and writes the banner. Called before any
+    // other thread can write.
     void OpenFile(const std::filesystem::path& file, bool overwrite);
 
-    /// Writes the text that `compose` gives, which is not even composed while the log is closed.
+    // Writes the text that `compose` gives, which is not even composed while the log is closed.
     template <class Compose>
     void Write(const Compose& compose) noexcept {
         try {
@@ -43,7 +43,7 @@ private:
 
 CLog& Log();
 
-/// The line for an exception or a condition code.
+// The line for an exception or a condition code.
 std::string FailureLine(const char* label, const std::string& what, Site site);
 
 } // namespace dov::ds

@@ -7,7 +7,7 @@
 
 namespace dov::ds {
 
-/// A constant with its name, as the log writes it and the settings file spells it.
+// A constant with its name, as the log writes it and the settings file spells it.
 struct Named {
     std::string_view name;
     std::int64_t value;
@@ -15,7 +15,7 @@ struct Named {
 
 #define DOV_NAMED(constant) (::dov::ds::Named{#constant, constant})
 
-/// The name of `value`, or an empty text.
+// The name of `value`, or an empty text.
 std::string_view NameOf(std::span<const Named> names, std::int64_t value);
 
 std::string NameOrHex(std::span<const Named> names, std::uint32_t value);

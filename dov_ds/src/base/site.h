@@ -4,7 +4,7 @@
 
 namespace dov::ds {
 
-/// The parts of the source, as the log names them.
+// The parts of the source, as the log names them.
 enum class Module : std::uint8_t {
     Capability,
     CapSingleScalar,
@@ -18,7 +18,7 @@ enum class Module : std::uint8_t {
     DovUI,
 };
 
-/// Where a failure was found. Pass a Module; the line is the caller's.
+// Where a failure was found. Pass a Module; the line is the caller's.
 struct Site {
     constexpr Site(Module inModule, int atLine = __builtin_LINE())
         : module(inModule), line(atLine) {}

@@ -8,7 +8,7 @@
 
 namespace dov::ds {
 
-/// printf into a string.
+// printf into a string.
 template <class... Args>
 std::string Format(const char* format, Args... args) {
     std::string text(
@@ -17,19 +17,19 @@ std::string Format(const char* format, Args... args) {
     return text;
 }
 
-/// For the names of files, which are ASCII where it matters.
+// For the names of files, which are ASCII where it matters.
 inline std::string LowerCase(std::string text) {
     for (char& c : text)
         c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     return text;
 }
 
-/// The text in a fixed-size field, which its writer may have left without a terminator.
+// The text in a fixed-size field, which its writer may have left without a terminator.
 inline std::string FieldText(std::span<const char> field) {
     return {field.begin(), std::ranges::find(field, '\0')};
 }
 
-/// Fills a fixed-size field with as much of `text` as leaves room for the terminator.
+// Fills a fixed-size field with as much of `text` as leaves room for the terminator.
 inline void SetFieldText(std::span<char> field, std::string_view text) {
     std::ranges::fill(field, '\0');
     text.copy(field.data(), field.size() - 1);

@@ -11,8 +11,8 @@
 
 namespace dov::ds {
 
-/// A live capability: the value of one descriptor while the source is open. Values pass in and out
-/// in the capability's present unit, and whatever is refused leaves it as it was.
+// A live capability: the value of one descriptor while the source is open. Values pass in and out
+// in the capability's present unit, and whatever is refused leaves it as it was.
 class CCap {
 public:
     enum class Which : std::uint8_t { All, Current, Default };
@@ -26,20 +26,20 @@ public:
     [[nodiscard]] bool isReadOnly() const { return (descriptor_.operations & TWQC_SET) == 0; }
     void MakeReadOnly() { descriptor_.operations &= kReadOnly; }
 
-    /// Whether the last Set stored something other than was asked.
+    // Whether the last Set stored something other than was asked.
     [[nodiscard]] bool adjusted() const { return adjusted_; }
 
-    /// Raises unless the descriptor allows this message of DAT_CAPABILITY.
+    // Raises unless the descriptor allows this message of DAT_CAPABILITY.
     void CheckOperation(TW_UINT16 message) const;
 
     [[nodiscard]] virtual Container Get(Which which) const = 0;
     void Set(const TW_CAPABILITY& record);
     virtual void Reset() = 0;
 
-    /// The value of a key in the settings file, which is not empty.
+    // The value of a key in the settings file, which is not empty.
     virtual void LoadFromIni(std::string_view text) = 0;
 
-    /// Re-expresses the values in another unit.
+    // Re-expresses the values in another unit.
     virtual void SetUnitContext(Units units) { units_ = units; }
 
 protected:
@@ -50,20 +50,20 @@ protected:
     [[nodiscard]] CDescCap& editDescriptor() { return descriptor_; }
     [[nodiscard]] Units units() const { return units_; }
 
-    /// A value or vector of the descriptor in the present unit. The descriptor itself is never
-    /// converted, so rounding does not pile up when the unit goes back and forth.
+    // A value or vector of the descriptor in the present unit. The descriptor itself is never
+    // converted, so rounding does not pile up when the unit goes back and forth.
     template <class Value>
     [[nodiscard]] Value FromDescriptor(const Value& value) const {
         return ConvertUnits(value, descriptor_.unitKind, descriptor_.writtenIn, units_);
     }
 
-    /// A value or vector of the present unit in another.
+    // A value or vector of the present unit in another.
     template <class Value>
     [[nodiscard]] Value InUnits(const Value& value, Units units) const {
         return ConvertUnits(value, descriptor_.unitKind, units_, units);
     }
 
-    /// Whether the descriptor lists `value`.
+    // Whether the descriptor lists `value`.
     [[nodiscard]] bool IsListed(const CVal& value) const;
 
 private:
@@ -72,7 +72,7 @@ private:
     bool adjusted_ = false;
 };
 
-/// A capability whose current value is a single value.
+// A capability whose current value is a single value.
 class CCapScalar : public CCap {
 public:
     using CCap::CCap;
@@ -84,7 +84,7 @@ public:
     void LoadFromIni(std::string_view text) override;
 
 protected:
-    /// The current or the default value as a TW_ONEVALUE.
+    // The current or the default value as a TW_ONEVALUE.
     [[nodiscard]] Container GetOneValue(Which which) const;
     void StoreOneValue(const Container& container);
 };

@@ -105,7 +105,7 @@ void CDevCaps::UpdateDependents(TW_UINT16 masterId) {
     }
 }
 
-/// Only a file can hold a compressed image.
+// Only a file can hold a compressed image.
 void CDevCaps::UpdateCompressions() {
     auto& compression = GetCap<CCapMultiScalar>(ICAP_COMPRESSION);
     const CValVector offered = Current(ICAP_XFERMECH) == TWSX_FILE

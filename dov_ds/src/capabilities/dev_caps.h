@@ -12,17 +12,17 @@
 
 namespace dov::ds {
 
-/// The live capabilities of one opening of the source. Every change made through it is carried on
-/// to the capabilities that depend on the changed one.
+// The live capabilities of one opening of the source. Every change made through it is carried on
+// to the capabilities that depend on the changed one.
 class CDevCaps {
 public:
-    /// The registered capabilities of the table, at their defaults.
+    // The registered capabilities of the table, at their defaults.
     CDevCaps();
 
-    /// Takes start values from the [CAPS] section. The first that is refused ends the loading.
+    // Takes start values from the [CAPS] section. The first that is refused ends the loading.
     void LoadFromIni(const std::filesystem::path& file);
 
-    /// Raises EXDEVCAP_CAPUNSUPPORTED for an unknown id, and std::bad_cast for another family.
+    // Raises EXDEVCAP_CAPUNSUPPORTED for an unknown id, and std::bad_cast for another family.
     template <class Family = CCap>
     [[nodiscard]] Family& GetCap(TW_UINT16 id) const {
         return dynamic_cast<Family&>(Find(id));
@@ -33,7 +33,7 @@ public:
     [[nodiscard]] bool IsOn(TW_UINT16 id) const { return Current(id).integer() != 0; }
     [[nodiscard]] Units units() const { return static_cast<Units>(Current(ICAP_UNITS).integer()); }
 
-    /// Whether the application has asked to negotiate `id` while the source is enabled.
+    // Whether the application has asked to negotiate `id` while the source is enabled.
     [[nodiscard]] bool IsExtendedCap(TW_UINT16 id) const;
 
     // DAT_CAPABILITY. The answering container belongs to the application.

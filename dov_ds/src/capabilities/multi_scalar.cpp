@@ -16,7 +16,7 @@ std::optional<std::size_t> IndexOf(const CValVector& values, const CVal& value) 
     return found - values.begin();
 }
 
-/// Of two entries equally near, the later one.
+// Of two entries equally near, the later one.
 std::size_t NearestIndex(const CValVector& values, TW_FIX32 value) {
     const auto distance = [&](std::size_t i) {
         return std::abs(Fix32ToDouble(values[i].fix32()) - Fix32ToDouble(value));

@@ -8,8 +8,8 @@
 
 namespace dov::ds {
 
-/// A list of values with a current and a default entry. The application or the registry may narrow
-/// the list, never widen it beyond the descriptor's.
+// A list of values with a current and a default entry. The application or the registry may narrow
+// the list, never widen it beyond the descriptor's.
 class CCapMultiScalar final : public CCapScalar {
 public:
     explicit CCapMultiScalar(CDescCap described);
@@ -23,22 +23,22 @@ public:
 
     void SetCurrent(const CVal& value) override;
     void SetCurrentIndex(std::size_t index);
-    /// Raises EXGEN_BADVALUE unless `currentIndex` names an entry of `values`.
+    // Raises EXGEN_BADVALUE unless `currentIndex` names an entry of `values`.
     void SetValues(const CValVector& values, std::int32_t currentIndex);
     void Reset() override;
 
-    /// Takes an entry out of the descriptor, so that no reset brings it back. Where it was the
-    /// default or the current value, `substitute` takes its place. Both are as the table has them.
+    // Takes an entry out of the descriptor, so that no reset brings it back. Where it was the
+    // default or the current value, `substitute` takes its place. Both are as the table has them.
     void Withdraw(const CVal& entry, const CVal& substitute);
 
 private:
     [[nodiscard]] bool Accepts(TW_UINT16 containerKind) const override;
     void Store(const Container& container) override;
 
-    /// The position of `value`, or of the nearest entry if the descriptor says so.
+    // The position of `value`, or of the nearest entry if the descriptor says so.
     [[nodiscard]] std::optional<std::size_t> Find(const CVal& value) const;
 
-    CValVector entries_; ///< In the descriptor's unit, so that 300 dpi stays exactly 300.
+    CValVector entries_; // In the descriptor's unit, so that 300 dpi stays exactly 300.
     std::size_t currentIndex_ = 0;
     std::size_t defaultIndex_ = 0;
 };

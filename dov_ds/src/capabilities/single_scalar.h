@@ -4,7 +4,7 @@
 
 namespace dov::ds {
 
-/// One value out of a range or a list, offered as a TW_ONEVALUE.
+// One value out of a range or a list, offered as a TW_ONEVALUE.
 class CCapSingleScalar final : public CCapScalar {
 public:
     struct Range {
@@ -23,7 +23,7 @@ public:
     void Reset() override { current_ = GetDefault(); }
     void SetUnitContext(Units units) override;
 
-    /// Makes `value` the only one there is, as for a fact about the reader.
+    // Makes `value` the only one there is, as for a fact about the reader.
     void Pin(const CVal& value);
 
 private:

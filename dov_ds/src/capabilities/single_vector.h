@@ -4,7 +4,7 @@
 
 namespace dov::ds {
 
-/// A list of any length, offered as a TW_ARRAY.
+// A list of any length, offered as a TW_ARRAY.
 class CCapSingleVector final : public CCap {
 public:
     explicit CCapSingleVector(CDescCap described);

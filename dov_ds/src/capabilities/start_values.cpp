@@ -27,8 +27,8 @@ std::vector<std::string_view> Split(std::string_view text, std::string_view sepa
     return words;
 }
 
-/// The number that `text` begins with, whatever the application's locale. As everywhere in ini
-/// files, what follows the number is ignored.
+// The number that `text` begins with, whatever the application's locale. As everywhere in ini
+// files, what follows the number is ignored.
 template <class Number, class... Base>
 Number LeadingNumber(std::string_view text, Base... base) {
     if (text.starts_with('+'))
@@ -45,7 +45,7 @@ TW_FIX32 ParseFix32(std::string_view text) {
     return DoubleToFix32(number);
 }
 
-/// A number that fits the item's bits is taken as signed or unsigned, as the item is.
+// A number that fits the item's bits is taken as signed or unsigned, as the item is.
 CVal ParseInteger(TW_UINT16 itemType, std::string_view text) {
     const std::int64_t number = text.starts_with("0x")
                                     ? LeadingNumber<std::int64_t>(text.substr(2), 16)

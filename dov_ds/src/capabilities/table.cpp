@@ -17,7 +17,7 @@ constexpr double kA4Height = Fix32ToDouble(Fix(kA4.heightCm / kCentimetersPerInc
 constexpr TW_FRAME kA4Frame = MakeFrame(0, 0, kA4Width, kA4Height);
 constexpr TW_FRAME kZeroFrame{};
 
-/// In the order in which CAP_SUPPORTEDCAPS lists them.
+// In the order in which CAP_SUPPORTEDCAPS lists them.
 constexpr TW_UINT16 kSupportedCaps[] = {
     CAP_AUTOFEED,
     CAP_CLEARPAGE,
@@ -79,7 +79,7 @@ constexpr TW_UINT16 kSupportedCaps[] = {
     ICAP_YRESOLUTION,
 };
 
-/// CAP_SUPPORTEDCAPS, whose value names are the public capabilities of `table` and itself.
+// CAP_SUPPORTEDCAPS, whose value names are the public capabilities of `table` and itself.
 CDescCap SupportedCaps(const std::vector<CDescCap>& table) {
     std::vector<Named> names{N(CAP_SUPPORTEDCAPS), N(ICAP_BITDEPTH)};
     for (const CDescCap& row : table) {

@@ -19,7 +19,7 @@ struct PaperSize {
 };
 inline constexpr PaperSize kA4{21, 29.7};
 
-/// Every capability that the source knows, in inches, before a reader's model is applied.
+// Every capability that the source knows, in inches, before a reader's model is applied.
 std::vector<CDescCap> CapabilityTable();
 
 } // namespace dov::ds

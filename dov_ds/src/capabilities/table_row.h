@@ -13,16 +13,16 @@ class Row {
 public:
     Row(Named capability, CDescCap::Family family, TW_UINT16 itemType);
 
-    /// The names that the settings file knows, which are also the allowed values.
+    // The names that the settings file knows, which are also the allowed values.
     Row& OneOf(const std::vector<Named>& values);
-    /// The allowed values, where they have no names or are not those that have.
+    // The allowed values, where they have no names or are not those that have.
     Row& Allowed(CValVector values);
-    /// The names that the settings file knows, where they restrict nothing.
+    // The names that the settings file knows, where they restrict nothing.
     Row& Names(std::vector<Named> names);
     Row& Between(CVal minimum, CVal maximum);
     Row& Default(CVal value);
     Row& Defaults(CValVector values);
-    /// A range of one value.
+    // A range of one value.
     Row& Always(const CVal& value) { return Between(value, value).Default(value); }
 
     Row& ReadOnly();
@@ -38,13 +38,13 @@ private:
     CDescCap descriptor_;
 };
 
-/// A TW_BOOL that may be FALSE or TRUE.
+// A TW_BOOL that may be FALSE or TRUE.
 Row Bool(Named capability, bool start);
-/// A TW_ENUMERATION, whose default is its first entry unless the row names another.
+// A TW_ENUMERATION, whose default is its first entry unless the row names another.
 Row Choice(Named capability, TW_UINT16 itemType = TWTY_UINT16);
-/// A TW_ONEVALUE.
+// A TW_ONEVALUE.
 Row Single(Named capability, TW_UINT16 itemType);
-/// A TW_ARRAY, empty by default.
+// A TW_ARRAY, empty by default.
 Row Array(Named capability, TW_UINT16 itemType);
 
 } // namespace dov::ds

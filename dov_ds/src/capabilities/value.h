@@ -12,9 +12,9 @@
 
 namespace dov::ds {
 
-/// One value of a capability. Whole numbers and booleans of every width are one kind; the
-/// capability's item type says how they travel. Asking for another kind than the value holds
-/// throws.
+// One value of a capability. Whole numbers and booleans of every width are one kind; the
+// capability's item type says how they travel. Asking for another kind than the value holds
+// throws.
 class CVal {
 public:
     CVal(std::int64_t number = 0) : value_(number) {}
@@ -29,10 +29,10 @@ public:
 
     [[nodiscard]] bool isFrame() const { return std::holds_alternative<TW_FRAME>(value_); }
 
-    /// An integer, or a fixed-point number rounded half away from zero.
+    // An integer, or a fixed-point number rounded half away from zero.
     [[nodiscard]] std::int64_t rounded() const;
 
-    /// The order of ranges: numbers by size, texts byte by byte, frames by enclosure.
+    // The order of ranges: numbers by size, texts byte by byte, frames by enclosure.
     [[nodiscard]] bool NotAbove(const CVal& other) const;
 
     bool operator==(const CVal& other) const { return NotAbove(other) && other.NotAbove(*this); }

@@ -8,18 +8,18 @@
 namespace dov::ds {
 
 struct Codeline {
-    std::string text;  ///< Without a font letter.
-    TW_INT16 font = 0; ///< CTW_*, or 0 when it is not known.
-    TW_FRAME frame{};  ///< Where the host read it; all zero when the reader did.
+    std::string text;  // Without a font letter.
+    TW_INT16 font = 0; // CTW_*, or 0 when it is not known.
+    TW_FRAME frame{};  // Where the host read it; all zero when the reader did.
 };
 
-/// The reader's decode register and dov_img name optical fonts by the same bits.
+// The reader's decode register and dov_img name optical fonts by the same bits.
 inline constexpr std::uint8_t kAllOpticalFonts = 15;
 
-/// The bit of an optical font; 0 for CTW_NONE.
+// The bit of an optical font; 0 for CTW_NONE.
 std::uint8_t OpticalFontBit(std::int64_t font);
 
-/// The font of a mask of exactly one bit; otherwise 0.
+// The font of a mask of exactly one bit; otherwise 0.
 TW_INT16 OpticalFontOf(std::uint32_t mask);
 
 } // namespace dov::ds

@@ -6,11 +6,11 @@
 
 namespace dov::ds {
 
-/// dov_usb, loaded for as long as this object lives.
+// dov_usb, loaded for as long as this object lives.
 struct DeviceLibrary : BoundLibrary {
     DeviceLibrary() : BoundLibrary("dov_usb", IsRecentEnough, Module::ScanMachineDov) {}
 
-    /// 5.1.6 or later, counted as the library counts its own version word.
+    // 5.1.6 or later, counted as the library counts its own version word.
     static bool IsRecentEnough(const platform::FileVersion& version) {
         return version.major > 5 ||
                (version.major == 5 && version.minor * 10 + version.build >= 16);
@@ -37,10 +37,10 @@ struct DeviceLibrary : BoundLibrary {
     DOV_BOUND(DOV_SingleDocHandle);
 };
 
-/// The library serves one reader and does not look at the handle.
+// The library serves one reader and does not look at the handle.
 inline constexpr DOV_HANDLE kDevice = 0;
 
-/// Raises EXGEN_DEVERR unless the library's result is success.
+// Raises EXGEN_DEVERR unless the library's result is success.
 inline void CheckDevice(DOV_RESULT result, int line = __builtin_LINE()) {
     if (result != DOV_ERR_OK)
         throw CExceptionGeneric(EXGEN_DEVERR, {Module::ScanMachineDov, line}, result);

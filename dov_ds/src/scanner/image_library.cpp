@@ -33,7 +33,7 @@ std::vector<fs::path> FontsIn(const fs::path& folder) {
     return fonts;
 }
 
-/// A font's number is the last two characters before its extension.
+// A font's number is the last two characters before its extension.
 int FontNumber(const fs::path& font) {
     const std::string stem = platform::NarrowFromPath(font.stem());
     int number = 0;
@@ -42,7 +42,7 @@ int FontNumber(const fs::path& font) {
     return number;
 }
 
-/// The font with the highest number; the folder itself when no font has one.
+// The font with the highest number; the folder itself when no font has one.
 std::string NewestFont(const fs::path& folder) {
     const std::vector<fs::path> fonts = FontsIn(folder);
     if (fonts.empty())

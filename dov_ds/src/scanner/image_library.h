@@ -9,7 +9,7 @@
 
 namespace dov::ds {
 
-/// dov_img, loaded and started with the recognition engine that the settings file chooses.
+// dov_img, loaded and started with the recognition engine that the settings file chooses.
 class ImageLibrary : BoundLibrary {
 public:
     ImageLibrary();
@@ -17,7 +17,7 @@ public:
     ImageLibrary& operator=(const ImageLibrary&) = delete;
     ~ImageLibrary();
 
-    /// One of DI_OCR_ENGINE_*, or 0 for none.
+    // One of DI_OCR_ENGINE_*, or 0 for none.
     [[nodiscard]] std::uint32_t ocrEngine() const { return ocrEngine_; }
 
     DOV_BOUND(DI_Init);
@@ -37,8 +37,8 @@ private:
     std::uint32_t ocrEngine_ = 0;
 };
 
-/// An open image of dov_img, closed with its owner. The methods fill in each record's layout
-/// number, and raise EXGEN_DOVIMGERR when the library fails.
+// An open image of dov_img, closed with its owner. The methods fill in each record's layout
+// number, and raise EXGEN_DOVIMGERR when the library fails.
 class Image {
 public:
     Image(const ImageLibrary& library, DI_HANDLE handle) : library_(&library), handle_(handle) {}
@@ -46,7 +46,7 @@ public:
     Image& operator=(Image&&) = delete;
     ~Image();
 
-    /// A copy of a BMP file in memory.
+    // A copy of a BMP file in memory.
     static Image FromBmp(const ImageLibrary& library, const void* bmp);
 
     [[nodiscard]] DI_IMAGE_INFO GetInfo(std::uint32_t items) const;

@@ -5,13 +5,13 @@
 namespace dov::ds {
 namespace {
 
-/// No cheque is higher than this, or narrower.
+// No cheque is higher than this, or narrower.
 constexpr double kChequeLimitInches = 115 / 25.4;
 
-/// TWAIN's brightness and contrast run to 1000, dov_img's to 100.
+// TWAIN's brightness and contrast run to 1000, dov_img's to 100.
 constexpr int kTwainStepsPerLevel = 10;
 
-/// A cheque and a portrait page stay as they are; a cheque on end and a page on its side turn.
+// A cheque and a portrait page stay as they are; a cheque on end and a page on its side turn.
 int AutomaticRotation(const Image& image) {
     const DI_IMAGE_INFO info = image.GetInfo(DI_ITEM_SIZE | DI_ITEM_RESOLUTION | DI_ITEM_SETTINGS);
     const bool chequeOnEnd = info.width < kChequeLimitInches * info.xDpi;

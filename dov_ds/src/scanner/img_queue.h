@@ -16,42 +16,42 @@ namespace dov::ds {
 
 enum class Side : std::uint8_t { Front, Rear };
 
-/// Only a front side has any.
+// Only a front side has any.
 struct Codelines {
     std::vector<Codeline> magnetic;
     std::vector<Codeline> optical;
 };
 
-/// One side of one document.
+// One side of one document.
 struct CImgData {
     Image image;
     Codelines codelines;
     Side side = Side::Front;
-    bool lastSide = true;  ///< Of its document.
-    bool lastImage = true; ///< Of the acquisition.
+    bool lastSide = true;  // Of its document.
+    bool lastImage = true; // Of the acquisition.
 };
 
-/// Carries sides and failures from the document workers to the application's thread. Workers
-/// overlap and finish in any order; Pop gives everything in the order of the documents, which are
-/// numbered from 0.
+// Carries sides and failures from the document workers to the application's thread. Workers
+// overlap and finish in any order; Pop gives everything in the order of the documents, which are
+// numbered from 0.
 class CImgQueue {
 public:
-    /// How far the feeder may run ahead of the application. This bounds both the memory that
-    /// waiting images take and the cheques that are lost when the application gives up.
+    // How far the feeder may run ahead of the application. This bounds both the memory that
+    // waiting images take and the cheques that are lost when the application gives up.
     static constexpr std::uint32_t kDocumentsAhead = 4;
 
-    /// Empties the queue. While it is disabled it drops whatever it is given.
+    // Empties the queue. While it is disabled it drops whatever it is given.
     void Enable(bool enabled);
 
-    /// Waits until `document` may be fed, or the queue is disabled.
+    // Waits until `document` may be fed, or the queue is disabled.
     void WaitForRoom(std::uint32_t document);
 
     void Push(std::uint32_t document, CImgData side);
 
-    /// The document's worker has nothing more to give.
+    // The document's worker has nothing more to give.
     void Finish(std::uint32_t document, const std::optional<CExceptionGeneric>& failure);
 
-    /// Waits for the next side. Raises a worker's failure once the sides before it are taken.
+    // Waits for the next side. Raises a worker's failure once the sides before it are taken.
     CImgData Pop();
 
 private:

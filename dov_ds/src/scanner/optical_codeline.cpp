@@ -13,7 +13,7 @@ constexpr double kBandHeightInches = 13.256 / 25.4;
 
 constexpr std::uint32_t kEngineTuning = 30;
 
-/// 0 when nothing is to be read.
+// 0 when nothing is to be read.
 std::uint32_t FontMask(std::uint32_t engine, const CCapSingleVector& enabled) {
     const CValVector& fonts = enabled.GetCurrent();
     std::uint32_t mask = 0;
@@ -32,7 +32,7 @@ std::int32_t Dots(double inches, double dpi) {
     return static_cast<std::int32_t>(std::lround(inches * dpi));
 }
 
-/// The edges of a codeline's frame are distances from the image's right and bottom edges.
+// The edges of a codeline's frame are distances from the image's right and bottom edges.
 void SetReadingFrame(DI_OCR_PARAMS& params, const CDevCaps& caps, const DI_IMAGE_INFO& image) {
     const CValVector frames =
         caps.GetCap<CCapSingleVector>(CCAP_FRAME_OPTICAL_CODELINE).GetCurrent(Units::Inches);

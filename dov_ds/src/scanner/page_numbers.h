@@ -4,8 +4,8 @@
 
 namespace dov::ds {
 
-/// The numbers of DAT_IMAGELAYOUT and the extended image information. A "document" here is what
-/// TWAIN calls one, a whole acquisition; the pages of each cheque are 1 and 2.
+// The numbers of DAT_IMAGELAYOUT and the extended image information. A "document" here is what
+// TWAIN calls one, a whole acquisition; the pages of each cheque are 1 and 2.
 class PageNumbers {
 public:
     PageNumbers() = default;

@@ -9,19 +9,19 @@
 
 namespace dov::ds {
 
-/// One document on its way through the reader.
+// One document on its way through the reader.
 struct CDoc {
-    std::uint32_t number = 0;  ///< In its acquisition, from 0.
-    std::uint8_t deviceId = 0; ///< 0 until the reader has given one.
+    std::uint32_t number = 0;  // In its acquisition, from 0.
+    std::uint8_t deviceId = 0; // 0 until the reader has given one.
 };
 
 struct Batch {
     bool duplex = false;
-    std::uint32_t mostDocuments = 1; ///< It ends sooner when the feeder runs empty.
+    std::uint32_t mostDocuments = 1; // It ends sooner when the feeder runs empty.
 };
 
-/// Runs an acquisition as a chain of workers, one for each document. A worker feeds its document,
-/// starts the next worker, and reads its sides into the queue while the next document is fed.
+// Runs an acquisition as a chain of workers, one for each document. A worker feeds its document,
+// starts the next worker, and reads its sides into the queue while the next document is fed.
 class CScanMachine {
 public:
     explicit CScanMachine(CImgQueue& queue) : queue_(queue) {}
@@ -29,32 +29,32 @@ public:
     CScanMachine& operator=(const CScanMachine&) = delete;
     virtual ~CScanMachine() = default;
 
-    /// Raises EXGEN_BADOPERATION while a worker of the last acquisition is still there.
+    // Raises EXGEN_BADOPERATION while a worker of the last acquisition is still there.
     void Start(const Batch& batch);
 
-    /// Drops the queued sides and waits for the workers, each of which finishes the step that it
-    /// is in. Raises EXGEN_TIMEOUT after five seconds.
+    // Drops the queued sides and waits for the workers, each of which finishes the step that it
+    // is in. Raises EXGEN_TIMEOUT after five seconds.
     void Stop();
 
     [[nodiscard]] virtual bool IsPaperPresent() = 0;
 
 protected:
-    /// Stops, cancels a retry box that the operator has left open, and waits however long it takes.
+    // Stops, cancels a retry box that the operator has left open, and waits however long it takes.
     void EndWorkers();
 
-    /// No acquisition is running and no worker is left.
+    // No acquisition is running and no worker is left.
     [[nodiscard]] bool IsIdle();
 
-    /// False after Stop, and once a worker has failed: a document fed then would be lost.
+    // False after Stop, and once a worker has failed: a document fed then would be lost.
     [[nodiscard]] bool mayFeed() const { return mayFeed_; }
 
 private:
     virtual void Reset() = 0;
-    /// Feeds the document. False when it was left in the feeder because mayFeed() turned false.
+    // Feeds the document. False when it was left in the feeder because mayFeed() turned false.
     virtual bool ProcessDoc(CDoc& document) = 0;
     virtual Codelines ReceiveCodeline(const CDoc& document) = 0;
     virtual Image ReceiveImage(const CDoc& document, Side side) = 0;
-    /// Frees the document in the reader, if it ever had an id there, and clears the id.
+    // Frees the document in the reader, if it ever had an id there, and clears the id.
     virtual void EndDoc(CDoc& document) = 0;
 
     void StartDoc(std::uint32_t number);

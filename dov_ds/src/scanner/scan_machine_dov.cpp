@@ -70,9 +70,9 @@ std::uint8_t OpticalFontMask(const CValVector& fonts) {
 
 } // namespace
 
-/// Turning to the operator's wish is the source's own step, so the device library must not do it
-/// too. But only the device library knows which way each side of a cheque, which a cheque reader
-/// sees on its end, must turn to stand upright.
+// Turning to the operator's wish is the source's own step, so the device library must not do it
+// too. But only the device library knows which way each side of a cheque, which a cheque reader
+// sees on its end, must turn to stand upright.
 std::uint8_t CScanMachineDov::HostTurn(std::string_view modelName) const {
     if (info_.sendsRawImages())
         return 0;

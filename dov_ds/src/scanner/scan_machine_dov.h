@@ -17,8 +17,8 @@ struct ReaderSettings {
     CValVector opticalFonts;
 };
 
-/// An open reader, driven through dov_usb. Making one loads the library and opens the reader;
-/// destroying it ends the workers, closes the reader and releases the library, in that order.
+// An open reader, driven through dov_usb. Making one loads the library and opens the reader;
+// destroying it ends the workers, closes the reader and releases the library, in that order.
 class CScanMachineDov final : public CScanMachine {
 public:
     CScanMachineDov(CImgQueue& queue, const ImageLibrary& images);
@@ -61,7 +61,7 @@ private:
     const ImageLibrary& images_;
     const DeviceLibrary usb_;
     ModelInfo info_;
-    DOV_REG_DECODE_EX decode_{}; ///< As last written.
+    DOV_REG_DECODE_EX decode_{}; // As last written.
 };
 
 } // namespace dov::ds

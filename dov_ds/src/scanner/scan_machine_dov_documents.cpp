@@ -34,8 +34,8 @@ Trouble TroubleOf(DOV_RESULT result) {
     }
 }
 
-/// The reader puts a letter for the font before the text. After 'o' the font is whichever it was
-/// told to read.
+// The reader puts a letter for the font before the text. After 'o' the font is whichever it was
+// told to read.
 Codelines ParseCodeline(const std::string& reading, std::uint8_t opticalFontMask) {
     if (reading.size() < 2)
         return {};
@@ -52,13 +52,13 @@ Codelines ParseCodeline(const std::string& reading, std::uint8_t opticalFontMask
     }
 }
 
-/// Not filled, so only the pages that the image touches cost memory.
+// Not filled, so only the pages that the image touches cost memory.
 std::unique_ptr<std::byte[]> ImageBuffer(std::size_t size = kLargestImage) {
     return std::make_unique_for_overwrite<std::byte[]>(size);
 }
 
-/// The device library is not told the size of the bitmap that it fills, and goes by the raw
-/// image's header, as this does. A colour image of the older generation grows threefold.
+// The device library is not told the size of the bitmap that it fills, and goes by the raw
+// image's header, as this does. A colour image of the older generation grows threefold.
 std::size_t BitmapRoom(const void* raw) {
     constexpr std::uint64_t kHeaders = 1078; // with the grey palette
     const std::uint64_t room = raw::MostDecodedBytes(raw) + kHeaders;

@@ -27,7 +27,7 @@ void CScanner::OpenReader() {
     }
 }
 
-/// Closes a reader that has stopped answering, and tries to open one when none is open.
+// Closes a reader that has stopped answering, and tries to open one when none is open.
 bool CScanner::IsOnline() {
     if (!machine_) {
         // Without dov_img a reader would swallow cheques whose images nobody could take.

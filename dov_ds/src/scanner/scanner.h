@@ -11,35 +11,35 @@
 
 namespace dov::ds {
 
-/// What outlasts an opening of the source.
+// What outlasts an opening of the source.
 struct ScannerHistory {
-    /// The first reader opened. Its model is the only one accepted while the library stays loaded.
+    // The first reader opened. Its model is the only one accepted while the library stays loaded.
     std::optional<ModelInfo> firstReader;
     PageNumbers numbers;
 };
 
-/// Stands between the TWAIN side and the reader, for one opening of the source: turns capabilities
-/// into the reader's settings, and the queue's sides into the image that is to be transferred.
+// Stands between the TWAIN side and the reader, for one opening of the source: turns capabilities
+// into the reader's settings, and the queue's sides into the image that is to be transferred.
 class CScanner {
 public:
-    /// Opens the reader if it can. If not, the log says why, and the source goes on without one.
+    // Opens the reader if it can. If not, the log says why, and the source goes on without one.
     CScanner(CDevCaps& caps, ScannerHistory& history);
 
-    /// Before a capability is read: refreshes what only the reader knows.
+    // Before a capability is read: refreshes what only the reader knows.
     void OnCapGet(TW_UINT16 id);
-    /// After a capability was set: carries out those that are commands.
+    // After a capability was set: carries out those that are commands.
     void OnCapSet(TW_UINT16 id);
 
-    /// Feeds no more documents than `mostImages` needs; -1 is no limit.
+    // Feeds no more documents than `mostImages` needs; -1 is no limit.
     void StartAcquisition(int mostImages);
-    /// Drops the current image, waits for the next side and processes it.
+    // Drops the current image, waits for the next side and processes it.
     void AcquireImage();
-    /// Ends the acquisition and drops its images.
+    // Ends the acquisition and drops its images.
     void Stop() noexcept;
 
     [[nodiscard]] bool hasMoreImages() const { return current_ && !current_->lastImage; }
     [[nodiscard]] const TW_IMAGEINFO& imageInfo() const { return imageInfo_; }
-    /// Raises EXGEN_SWBUG when there is none.
+    // Raises EXGEN_SWBUG when there is none.
     [[nodiscard]] const CImgData& current() const;
 
 private:

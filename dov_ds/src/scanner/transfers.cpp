@@ -8,8 +8,8 @@
 namespace dov::ds {
 namespace {
 
-/// The bitmap's rows run upwards and hold blue, green, red; TWAIN's run downwards and hold red,
-/// green, blue.
+// The bitmap's rows run upwards and hold blue, green, red; TWAIN's run downwards and hold red,
+// green, blue.
 void CopyRows(const DI_IMAGE_INFO& bitmap, const TW_IMAGEINFO& info, std::size_t firstRow,
               std::size_t rows, char* to) {
     if (bitmap.pixels == nullptr)

@@ -50,8 +50,8 @@ TW_UINT16 CDataSource::ProcessEvent(const Call& call) {
     return open_->dialog && open_->dialog->Takes(event.pEvent) ? TWRC_DSEVENT : TWRC_NOTDSEVENT;
 }
 
-/// MSG_XFERREADY is sent even when the acquisition fails: TWAIN has no other way to wake the
-/// application, which then learns the cause from its transfer.
+// MSG_XFERREADY is sent even when the acquisition fails: TWAIN has no other way to wake the
+// application, which then learns the cause from its transfer.
 void CDataSource::StartScan() {
     open_->imagesLeft = static_cast<int>(open_->caps.Current(CAP_XFERCOUNT).integer());
     NextImage(/*first=*/true);
@@ -72,7 +72,7 @@ void CDataSource::RequestClose() {
     NotifyApp(MSG_CLOSEDSREQ, Enabled);
 }
 
-/// A failure ends the acquisition and is kept in the connection.
+// A failure ends the acquisition and is kept in the connection.
 void CDataSource::NextImage(bool first) {
     Connection& open = *open_;
     open.failure.reset();

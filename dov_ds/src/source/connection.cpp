@@ -75,15 +75,15 @@ void CDataSource::Disconnect() {
     open_.reset();
 }
 
-/// For an application that exits with the source open. Renewed whenever a library may have been
-/// loaded or first used, because the hook runs ahead only of what came before it.
+// For an application that exits with the source open. Renewed whenever a library may have been
+// loaded or first used, because the hook runs ahead only of what came before it.
 void CDataSource::DisconnectAtExit() {
     open_->exitHook.emplace([this] { Disconnect(); });
 }
 
-/// Some source managers call the application back at once, and it may answer from there with any
-/// triplet, MSG_CLOSEDS included. So the source is in state `next` before the message leaves, and
-/// after a message that arrived the caller must not touch the connection.
+// Some source managers call the application back at once, and it may answer from there with any
+// triplet, MSG_CLOSEDS included. So the source is in state `next` before the message leaves, and
+// after a message that arrived the caller must not touch the connection.
 void CDataSource::NotifyApp(TW_UINT16 message, State next) {
     const auto entry = open_->sourceManager.Symbol<DSMENTRYPROC>("DSM_Entry");
     TW_IDENTITY application = open_->application;

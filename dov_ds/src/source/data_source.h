@@ -17,7 +17,7 @@
 
 namespace dov::ds {
 
-/// One call of DS_Entry.
+// One call of DS_Entry.
 struct Call {
     const TW_IDENTITY* origin;
     TW_UINT32 dg;
@@ -25,7 +25,7 @@ struct Call {
     TW_UINT16 msg;
     void* data;
 
-    /// Raises EXGEN_BADPARAM when the call has no data.
+    // Raises EXGEN_BADPARAM when the call has no data.
     template <class Record>
     [[nodiscard]] Record& record() const {
         if (data == nullptr)
@@ -33,7 +33,7 @@ struct Call {
         return *static_cast<Record*>(data);
     }
 
-    /// For the triplets whose answer the application may decline.
+    // For the triplets whose answer the application may decline.
     template <class Record>
     void Answer(const Record& answer) const {
         if (data != nullptr)
@@ -41,21 +41,21 @@ struct Call {
     }
 };
 
-/// Which exception is reported as which condition code. Any other is TWCC_OPERATIONERROR.
+// Which exception is reported as which condition code. Any other is TWCC_OPERATIONERROR.
 struct Condition {
     ErrorCode exception;
     TW_UINT16 code;
 };
 TW_UINT16 ConditionOf(ErrorCode exception, std::span<const Condition> conditions);
 
-/// The source as TWAIN sees it: its states, its triplets and its messages to the application.
-/// All of it runs on the application's thread.
+// The source as TWAIN sees it: its states, its triplets and its messages to the application.
+// All of it runs on the application's thread.
 class CDataSource final : DialogOwner {
 public:
     CDataSource();
     ~CDataSource() { Disconnect(); }
 
-    /// Logs and serves one triplet.
+    // Logs and serves one triplet.
     TW_UINT16 Serve(const Call& call) noexcept;
 
 private:
@@ -63,7 +63,7 @@ private:
 
     enum State { Loaded = 3, Open, Enabled, XferReady, Xferring };
 
-    /// All that lives from MSG_OPENDS to MSG_CLOSEDS.
+    // All that lives from MSG_OPENDS to MSG_CLOSEDS.
     struct Connection {
         Connection(const TW_IDENTITY& caller, ScannerHistory& history);
 
@@ -76,10 +76,10 @@ private:
         std::string fileName = kDefaultFileName;
         std::deque<TW_DEVICEEVENT> deviceEvents;
 
-        int imagesLeft = -1;              ///< Of CAP_XFERCOUNT; -1 is no limit.
-        std::optional<ErrorCode> failure; ///< Why the acquisition has no image to give.
+        int imagesLeft = -1;              // Of CAP_XFERCOUNT; -1 is no limit.
+        std::optional<ErrorCode> failure; // Why the acquisition has no image to give.
         TW_UINT32 rowsTransferred = 0;
-        bool transferred = false; ///< The application has all of the current image.
+        bool transferred = false; // The application has all of the current image.
     };
 
     // dispatch.cpp
@@ -129,7 +129,7 @@ private:
     State state_ = Loaded;
     TW_UINT16 condition_ = TWCC_SUCCESS;
     ScannerHistory history_;
-    std::unique_ptr<Connection> open_; ///< Null in state 3 only.
+    std::unique_ptr<Connection> open_; // Null in state 3 only.
 };
 
 } // namespace dov::ds

@@ -18,7 +18,7 @@ constexpr Condition kCapSet[] = {kBadValue, kUnsupported, kBadOperation};
 constexpr Condition kAllocates[] = {kLowMemory};
 constexpr Condition kTakesValue[] = {kBadValue};
 
-/// Whether null data is refused with TWCC_BADVALUE before the handler runs.
+// Whether null data is refused with TWCC_BADVALUE before the handler runs.
 constexpr bool kNeedsData = true;
 constexpr bool kAnyData = false;
 

@@ -22,7 +22,7 @@ void InitLogFromIni() {
     Log().OpenFile(platform::PathFromNarrow(file), settings.Integer("DEBUG", "OVERWRITE", 0) != 0);
 }
 
-/// From attach to detach. Not a static object, because it must not always be destroyed.
+// From attach to detach. Not a static object, because it must not always be destroyed.
 constinit CDataSource* source = nullptr;
 
 } // namespace

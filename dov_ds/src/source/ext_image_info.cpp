@@ -12,7 +12,7 @@
 namespace dov::ds {
 namespace {
 
-/// An item's bytes; none when the data is not available.
+// An item's bytes; none when the data is not available.
 using Value = std::vector<char>;
 
 template <class T>
@@ -68,7 +68,7 @@ Value PixelFlavor(const ImageFacts& facts, std::size_t /*index*/) {
     return BytesOf(static_cast<TW_UINT16>(facts.caps.Current(ICAP_PIXELFLAVOR).integer()));
 }
 
-/// This version of the source reads no barcodes.
+// This version of the source reads no barcodes.
 Value NoBarcode(const ImageFacts& /*facts*/, std::size_t /*index*/) {
     return {};
 }
@@ -102,7 +102,7 @@ constexpr Item kItems[] = {
     {CTWEI_MAGNETIC_CODELINE, TWTY_STR255, OfCodeline<kMagnetic, Text>},
 };
 
-/// Up to four bytes travel in Item itself, more in a block that the application frees.
+// Up to four bytes travel in Item itself, more in a block that the application frees.
 TW_UINTPTR ItemOf(const Value& value) {
     if (value.size() <= sizeof(TW_UINT32)) {
         TW_UINTPTR item = 0;

@@ -14,8 +14,8 @@ struct ImageFacts {
     const CDevCaps& caps;
 };
 
-/// Answers each entry of the request, with a return code of its own. The second entry that asks
-/// for one item gets that item's second value, and so on.
+// Answers each entry of the request, with a return code of its own. The second entry that asks
+// for one item gets that item's second value, and so on.
 void FillExtImageInfo(TW_EXTIMAGEINFO& request, const ImageFacts& facts);
 
 } // namespace dov::ds

@@ -15,7 +15,7 @@ bool IsFixedPoint(TW_UINT16 type) {
     return type == TWTY_FIX32 || type == TWTY_FRAME;
 }
 
-/// Whole comes before Frac, so the halves of a 16.16 number change places.
+// Whole comes before Frac, so the halves of a 16.16 number change places.
 std::uint32_t SwapHalves(std::uint32_t bits) {
     return bits << 16 | bits >> 16;
 }

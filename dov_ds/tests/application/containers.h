@@ -14,10 +14,10 @@ namespace dov::test {
 struct CapValue {
     TW_UINT16 container = TWON_ONEVALUE;
     TW_UINT16 type = TWTY_UINT16;
-    std::vector<double> numbers; ///< Four to a frame.
+    std::vector<double> numbers; // Four to a frame.
     TW_UINT32 currentIndex = 0;
     TW_UINT32 defaultIndex = 0;
-    std::string text; ///< Of a TWTY_STR255; 256 characters leave no room for a terminator.
+    std::string text; // Of a TWTY_STR255; 256 characters leave no room for a terminator.
 
     bool operator==(const CapValue&) const = default;
 };
@@ -47,7 +47,7 @@ inline double ToDouble(TW_FIX32 value) {
 
 platform::GlobalBlock Pack(const CapValue& value);
 
-/// Frees the container.
+// Frees the container.
 CapValue Unpack(const TW_CAPABILITY& answer);
 
 } // namespace dov::test

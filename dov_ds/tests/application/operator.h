@@ -7,15 +7,15 @@
 
 namespace dov::test {
 
-/// Answers this process's retry boxes while it lives. On Linux there are none: the platform layer
-/// itself answers Cancel.
+// Answers this process's retry boxes while it lives. On Linux there are none: the platform layer
+// itself answers Cancel.
 class Operator {
 public:
     enum class Presses { Cancel, Retry, Nothing };
 
     explicit Operator(Presses button = Presses::Cancel);
 
-    /// "caption: text" of each box so far.
+    // "caption: text" of each box so far.
     [[nodiscard]] std::vector<std::string> Seen() {
         const std::lock_guard lock(mutex_);
         return seen_;

@@ -21,7 +21,7 @@ sim::Image TransferFile(TwainApplication& application) {
     return sim::ReadBmp("side.bmp");
 }
 
-/// A native image is a BMP file without its first 14 bytes.
+// A native image is a BMP file without its first 14 bytes.
 sim::Image TransferNative(TwainApplication& application, const TW_IMAGEINFO& info) {
     TW_HANDLE handle = nullptr;
     Require(application.Call(DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &handle), kTransferDone);

@@ -12,7 +12,7 @@
 
 namespace dov::test {
 
-/// A return code, with the condition code where the return code says that there is one.
+// A return code, with the condition code where the return code says that there is one.
 struct Outcome {
     TW_UINT16 code = TWRC_SUCCESS;
     TW_UINT16 condition = TWCC_SUCCESS;
@@ -29,15 +29,15 @@ constexpr Outcome Failure(TW_UINT16 condition) {
     return {TWRC_FAILURE, condition};
 }
 
-/// Throws unless a step that is not itself under test went as it should.
+// Throws unless a step that is not itself under test went as it should.
 void Require(const Outcome& outcome, const Outcome& wanted = kSuccess, int line = __builtin_LINE(),
              const char* file = __builtin_FILE());
 
-/// Talks to dov_ds.ds through the system's source manager: the stand-in on Linux, Wine's under
-/// Wine. The source stays loaded for as long as this object lives, and is closed at its end.
+// Talks to dov_ds.ds through the system's source manager: the stand-in on Linux, Wine's under
+// Wine. The source stays loaded for as long as this object lives, and is closed at its end.
 class TwainApplication {
 public:
-    /// With `settings`, the source is a copy in the folder "source", with that text as dov_ds.ini.
+    // With `settings`, the source is a copy in the folder "source", with that text as dov_ds.ini.
     explicit TwainApplication(const std::string& settings = {},
                               const std::string& productFamily = "Tests");
     TwainApplication(const TwainApplication&) = delete;
@@ -46,28 +46,28 @@ public:
 
     Outcome Open();
     Outcome Close();
-    /// Steps down from any state to 4.
+    // Steps down from any state to 4.
     void Abandon();
 
-    /// Goes straight to DS_Entry while the source is closed, which no source manager would.
+    // Goes straight to DS_Entry while the source is closed, which no source manager would.
     Outcome Call(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, void* data);
-    /// Reads and so clears the condition code.
+    // Reads and so clears the condition code.
     TW_UINT16 Status();
 
     Outcome Set(TW_UINT16 id, const CapValue& value);
-    /// Sets one number, in the capability's own item type. Throws if it is refused.
+    // Sets one number, in the capability's own item type. Throws if it is refused.
     void Choose(TW_UINT16 id, double number);
-    /// Any message that answers with a container, which goes to `answer`.
+    // Any message that answers with a container, which goes to `answer`.
     Outcome Ask(TW_UINT16 id, TW_UINT16 msg, CapValue* answer = nullptr);
-    /// The same, and throws unless it succeeds.
+    // The same, and throws unless it succeeds.
     CapValue Get(TW_UINT16 id, TW_UINT16 msg = MSG_GET);
     double Current(TW_UINT16 id) { return Get(id, MSG_GETCURRENT).numbers.at(0); }
 
     Outcome Enable(bool showDialog = false);
     Outcome Disable();
-    /// Runs the message loop until it is idle, and gives the source's messages.
+    // Runs the message loop until it is idle, and gives the source's messages.
     std::vector<TW_UINT16> Messages();
-    /// The count that a message of DAT_PENDINGXFERS gives; throws if it fails.
+    // The count that a message of DAT_PENDINGXFERS gives; throws if it fails.
     TW_UINT16 Pending(TW_UINT16 msg);
 
     [[nodiscard]] DSENTRYPROC sourceEntry() const {

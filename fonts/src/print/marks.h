@@ -17,7 +17,7 @@ void DrawSpeck(Plane<float>& ink, Point centre, Random& random);
 void DrawScratch(Plane<float>& ink, Point through, Random& random);
 void DrawPenStroke(Plane<float>& ink, Point start, float length, Random& random);
 
-/// Something handwritten or blotted, about the size of a character.
+// Something handwritten or blotted, about the size of a character.
 void DrawScribble(Plane<float>& ink, Point centre, Random& random);
 
 } // namespace dov::fonts

@@ -6,7 +6,7 @@
 
 namespace dov::fonts {
 
-/// A rectangle of values, row after row.
+// A rectangle of values, row after row.
 template <typename T>
 struct Plane {
     Plane() = default;
@@ -18,7 +18,7 @@ struct Plane {
         return values[static_cast<std::size_t>(y) * width + x];
     }
 
-    /// Beyond the edges, the nearest value.
+    // Beyond the edges, the nearest value.
     [[nodiscard]] T nearest(int x, int y) const {
         return at(std::clamp(x, 0, width - 1), std::clamp(y, 0, height - 1));
     }
@@ -28,7 +28,7 @@ struct Plane {
     std::vector<T> values;
 };
 
-/// Gaussian; the deviations are in pixels and above 0.
+// Gaussian; the deviations are in pixels and above 0.
 void Blur(Plane<float>& plane, float across, float down);
 
 float Interpolate(const Plane<float>& plane, float x, float y);

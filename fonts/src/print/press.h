@@ -7,18 +7,18 @@
 
 namespace dov::fonts {
 
-/// One place in a line.
+// One place in a line.
 struct Sort {
-    const Typeface* face = nullptr; ///< Null for a scribble.
+    const Typeface* face = nullptr; // Null for a scribble.
     char character = ' ';
-    float size = 1; ///< Times the typeface's own.
+    float size = 1; // Times the typeface's own.
 };
 
 struct ScannedLine {
     static constexpr std::uint8_t kNoSort = 255;
 
     Plane<std::uint8_t> grey;
-    Plane<std::uint8_t> sortAt; ///< The index of the sort that printed each pixel.
+    Plane<std::uint8_t> sortAt; // The index of the sort that printed each pixel.
 
     [[nodiscard]] ocr::UprightImage view() const {
         return {grey.values.data(), grey.width, grey.height, grey.width};

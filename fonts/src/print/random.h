@@ -5,7 +5,7 @@
 
 namespace dov::fonts {
 
-/// SplitMix64. The standard distributions differ between libraries; these do not.
+// SplitMix64. The standard distributions differ between libraries; these do not.
 class Random {
 public:
     explicit Random(std::uint64_t seed) : state_(seed) { state_ = next(); }
@@ -25,7 +25,7 @@ public:
 
     bool chance(float probability) { return uniform(0, 1) < probability; }
 
-    /// Bell-shaped, as the sum of four uniform numbers: never beyond 3.5 deviations.
+    // Bell-shaped, as the sum of four uniform numbers: never beyond 3.5 deviations.
     float normal(float mean, float deviation) {
         constexpr float kMeanOfSum = 2 * 65535;
         constexpr float kDeviationOfSum = 37837;

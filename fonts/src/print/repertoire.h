@@ -12,14 +12,14 @@ struct Repertoire {
     const Typeface& (*face)();
     std::string_view characters;
 
-    /// Type 6 borrows its "X" from OCR-B.
+    // Type 6 borrows its "X" from OCR-B.
     [[nodiscard]] Sort sort(char character) const {
         return {type == ocr::kFontE13BThenOcrB && character == 'X' ? &OcrB() : &face(), character};
     }
 };
 
-/// In the order of the font file. Generic mode segments with the first font's cell, and E13B's is
-/// the only one that is wide enough for all.
+// In the order of the font file. Generic mode segments with the first font's cell, and E13B's is
+// the only one that is wide enough for all.
 inline constexpr std::array<Repertoire, 5> kRepertoires{{
     {ocr::kFontE13B, "E13B", E13B, "0123456789:;<="},
     {ocr::kFontE13BThenOcrB, "E13B and X", E13B, "0123456789:;<=X"},

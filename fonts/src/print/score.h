@@ -5,26 +5,26 @@
 
 namespace dov::fonts {
 
-/// Blanks are not counted.
+// Blanks are not counted.
 struct Score {
     int printed = 0;
     int right = 0;
-    int rejected = 0; ///< Read as "?".
-    int misread = 0;  ///< Read as another character, or read where nothing was printed.
-    int lost = 0;     ///< Missing from the text, without a "?" in its place.
-    int strays = 0;   ///< A "?" where nothing was printed.
+    int rejected = 0; // Read as "?".
+    int misread = 0;  // Read as another character, or read where nothing was printed.
+    int lost = 0;     // Missing from the text, without a "?" in its place.
+    int strays = 0;   // A "?" where nothing was printed.
 
-    /// Aligns the two texts with the fewest changes, and counts those.
+    // Aligns the two texts with the fewest changes, and counts those.
     void add(std::string truth, std::string text);
 
     [[nodiscard]] double percent(int count) const { return 100.0 * count / printed; }
     [[nodiscard]] std::string describe() const;
 };
 
-/// Training draws its lines from seeds below this one, and scoring from it on.
+// Training draws its lines from seeds below this one, and scoring from it on.
 inline constexpr std::uint64_t kFirstScoringSeed = std::uint64_t{1} << 48;
 
-/// Reads lines of 40 places, filled at random, until that many characters were printed.
+// Reads lines of 40 places, filled at random, until that many characters were printed.
 Score ScoreFont(ocr::Engine& engine, const Repertoire& font, Wear (*wear)(Random&), int characters,
                 std::uint64_t firstSeed = kFirstScoringSeed);
 

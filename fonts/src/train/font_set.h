@@ -4,10 +4,10 @@
 
 namespace dov::fonts {
 
-/// What the committed set was trained on.
+// What the committed set was trained on.
 inline constexpr std::size_t kExamplesPerFont = 3'000'000;
 
-/// Trains the font from fixed seeds.
+// Trains the font from fixed seeds.
 ocr::Font TrainFont(const Repertoire& font, std::size_t examples);
 
 } // namespace dov::fonts

@@ -6,12 +6,12 @@
 namespace dov::fonts {
 
 struct Schedule {
-    std::vector<int> hiddenLayers; ///< The number of units in each.
+    std::vector<int> hiddenLayers; // The number of units in each.
     int epochs = 0;
     std::uint64_t seed = 0;
 };
 
-/// The layers of a font with `classes` outputs.
+// The layers of a font with `classes` outputs.
 std::vector<ocr::Layer> TrainLayers(ocr::CellSize cell, int classes, const Schedule& schedule,
                                     std::vector<Example> examples);
 

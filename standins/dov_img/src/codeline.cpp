@@ -22,7 +22,7 @@ constexpr int kRowsAroundLine = 6;
 constexpr int kColumnsAroundLine = 80; // room for symbols made of pieces too small to be found
 constexpr size_t kMostLines = 24;
 
-/// The three engine numbers are one engine, each with the fonts that it was started with.
+// The three engine numbers are one engine, each with the fonts that it was started with.
 class Engines {
 public:
     void start(uint32_t number, const std::optional<std::filesystem::path>& fontFile) {
@@ -32,7 +32,7 @@ public:
         started_.at(number - DI_OCR_ENGINE_A) = std::move(engine);
     }
 
-    /// A copy of the caller's own, which shares the fonts.
+    // A copy of the caller's own, which shares the fonts.
     ocr::Engine copy(uint32_t number) {
         Require(number >= DI_OCR_ENGINE_A && number <= DI_OCR_ENGINE_C);
         const std::lock_guard lock(mutex_);
@@ -73,7 +73,7 @@ constexpr std::array<FontChoice, 4> kFonts{{{DI_FONT_E13B, ocr::kFontE13B},
                                             {DI_FONT_OCRB, ocr::kFontOcrB},
                                             {DI_FONT_OCRB_ALPHA, ocr::kFontOcrBAlphanumeric}}};
 
-/// What brings a line upright: a mirroring, then quarter turns clockwise.
+// What brings a line upright: a mirroring, then quarter turns clockwise.
 struct Turn {
     uint32_t orientation;
     bool mirror;
@@ -104,7 +104,7 @@ Picture Turned(const Picture& picture, const Turn& turn) {
     return Picture(pixRotateOrth(mirrored.get(), turn.quarters));
 }
 
-/// Where an area of `Turned(picture, turn)` lies in `picture`.
+// Where an area of `Turned(picture, turn)` lies in `picture`.
 Area TurnedBack(Area area, const Picture& picture, const Turn& turn) {
     for (int quarter = turn.quarters; quarter > 0; --quarter) {
         const int turnedWidth = quarter % 2 != 0 ? picture.height() : picture.width();
@@ -130,7 +130,7 @@ Picture CutStrip(const Picture& upright, const Area& line) {
         {x, y, line.right() + kColumnsAroundLine - x, line.bottom() + kRowsAroundLine - y});
 }
 
-/// Keeps the best of all the lines, turns and fonts tried on one grey picture of 200 dpi.
+// Keeps the best of all the lines, turns and fonts tried on one grey picture of 200 dpi.
 class LineSearch {
 public:
     LineSearch(ocr::Engine engine, uint32_t fonts, Picture picture)

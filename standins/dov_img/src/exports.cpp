@@ -32,7 +32,7 @@ Record& Checked(Record* record, uint32_t layout) {
     return *record;
 }
 
-/// The caller's result array, empty until readings are delivered into it.
+// The caller's result array, empty until readings are delivered into it.
 class Results {
 public:
     Results(DI_READ_RESULT* results, int32_t* count) : results_(results), count_(count) {

@@ -6,7 +6,7 @@
 
 namespace dov::img {
 
-/// Thrown anywhere in the library; the exported function returns its DI_ERR_* code.
+// Thrown anywhere in the library; the exported function returns its DI_ERR_* code.
 struct Failure {
     int32_t code;
 };

@@ -9,11 +9,11 @@
 
 namespace dov::img {
 
-/// What a handle stands for.
+// What a handle stands for.
 struct Image {
     Bitmap bitmap;
     DI_IMAGE_SETTINGS settings;
-    int paperLevel; ///< anything darker that reaches the image's border is background
+    int paperLevel; // anything darker that reaches the image's border is background
 };
 
 Image OpenImage(const DI_OPEN_PARAMS& params);

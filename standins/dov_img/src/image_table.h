@@ -11,7 +11,7 @@ namespace dov::img {
 DI_HANDLE AddImage(Image image);
 void RemoveImage(DI_HANDLE handle);
 
-/// The sole use of an open image. It stays alive even when another thread closes it meanwhile.
+// The sole use of an open image. It stays alive even when another thread closes it meanwhile.
 class HeldImage {
 public:
     explicit HeldImage(DI_HANDLE handle);

@@ -27,7 +27,7 @@ int InkLevel(const Picture& grey) {
     return static_cast<int>(paper * 5 / 8);
 }
 
-/// Blots of ink of a character's size, from left to right.
+// Blots of ink of a character's size, from left to right.
 std::vector<Area> FindCharacters(const Picture& grey) {
     const std::unique_ptr<BOXA, void (*)(BOXA*)> blots(
         pixConnCompBB(grey.darkerThan(InkLevel(grey)).get(), 8),

@@ -10,7 +10,7 @@
 
 namespace dov::img {
 
-/// Pixels from the top left corner.
+// Pixels from the top left corner.
 struct Area {
     int x = 0;
     int y = 0;
@@ -22,15 +22,15 @@ struct Area {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
-/// Owns a Leptonica image. In Leptonica's bilevel images 1 is black.
+// Owns a Leptonica image. In Leptonica's bilevel images 1 is black.
 class Picture {
 public:
-    /// Takes over what a Leptonica function returned; null is its failure, and is thrown.
+    // Takes over what a Leptonica function returned; null is its failure, and is thrown.
     explicit Picture(PIX* pix);
 
-    /// The bitmap as 8 bits, or as 32 when it is in colour.
+    // The bitmap as 8 bits, or as 32 when it is in colour.
     static Picture Of(const Bitmap& bitmap);
-    /// From 1, 8 or 32 bits.
+    // From 1, 8 or 32 bits.
     Bitmap toBitmap(Resolution dpi) const;
 
     PIX* get() const { return pix_.get(); }
@@ -38,13 +38,13 @@ public:
     int height() const { return pixGetHeight(get()); }
     Area whole() const { return {0, 0, width(), height()}; }
 
-    /// These may share their pixels with this picture.
+    // These may share their pixels with this picture.
     Picture grey() const;
     Picture darkerThan(int level) const;
     Picture cut(const Area& area) const;
     Picture scaled(double xFactor, double yFactor) const;
 
-    /// The pixels of an 8-bit picture, top row first, without padding.
+    // The pixels of an 8-bit picture, top row first, without padding.
     std::vector<uint8_t> greyRows() const;
 
 private:

@@ -36,7 +36,7 @@ void CheckRequest(const DI_PROCESS_PARAMS& p) {
             isTone(p.brightness) && isTone(p.contrast));
 }
 
-/// An image on its way through the steps, in 8 or 32 bits whatever its own depth.
+// An image on its way through the steps, in 8 or 32 bits whatever its own depth.
 class Work {
 public:
     explicit Work(const Image& image)

@@ -11,10 +11,10 @@
 
 namespace dov::test {
 
-/// An open image that closes itself, drawn and looked at as a caller would: through its rows.
+// An open image that closes itself, drawn and looked at as a caller would: through its rows.
 class TestImage {
 public:
-    using Painter = std::function<int(int x, int y)>; ///< a grey level, or 0xRRGGBB for 24 bits
+    using Painter = std::function<int(int x, int y)>; // a grey level, or 0xRRGGBB for 24 bits
 
     explicit TestImage(const DI_OPEN_PARAMS& params) {
         EXPECT_EQ(DI_Open(&handle_, &params), DI_OK);
@@ -56,7 +56,7 @@ public:
         return DI_Process(handle_, &params);
     }
 
-    /// From the top left. A bilevel pixel is its bit.
+    // From the top left. A bilevel pixel is its bit.
     std::vector<int> pixels() const {
         const DI_IMAGE_INFO facts = info();
         std::vector<int> all;
@@ -93,7 +93,7 @@ private:
     DI_HANDLE handle_ = 0;
 };
 
-/// Three by two: 10 20 30 above 40 50 60.
+// Three by two: 10 20 30 above 40 50 60.
 inline int Tens(int x, int y) {
     return 10 + 10 * x + 30 * y;
 }

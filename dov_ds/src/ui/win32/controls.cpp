@@ -16,7 +16,7 @@ HWND FindItem(HWND dialog, int item) {
     return window;
 }
 
-/// The result of a combo box's message, whose failures are negative.
+// The result of a combo box's message, whose failures are negative.
 LRESULT Checked(LRESULT result, int line = __builtin_LINE()) {
     if (result < 0)
         throw CExceptionCaps(EXGEN_SWBUG, {Module::ControlUI, line});

@@ -17,9 +17,9 @@ public:
         : caps_(caps), capability_(capability), item_(item) {}
     virtual ~CUIControl() = default;
 
-    /// Finds the control's window in the dialog, prepares it and shows the current value.
+    // Finds the control's window in the dialog, prepares it and shows the current value.
     void Init(HWND dialog);
-    /// Makes what the control shows the capability's current value.
+    // Makes what the control shows the capability's current value.
     virtual void Apply() = 0;
     void Reset();
     virtual void Enable(bool enabled);
@@ -49,7 +49,7 @@ private:
     void ShowCurrent() override;
 };
 
-/// Lists an enumeration in the capability's own order. Resolutions are always in dots per inch.
+// Lists an enumeration in the capability's own order. Resolutions are always in dots per inch.
 class CUIComboBox final : public CUIControl {
 public:
     CUIComboBox(CDevCaps& caps, TW_UINT16 capability, int item, std::span<const Named> texts)
@@ -65,7 +65,7 @@ private:
     std::span<const Named> texts_;
 };
 
-/// A trackbar with a label that shows its position divided by `divisor`.
+// A trackbar with a label that shows its position divided by `divisor`.
 class CUISlider final : public CUIControl {
 public:
     CUISlider(CDevCaps& caps, TW_UINT16 capability, int item, int labelItem, int divisor)

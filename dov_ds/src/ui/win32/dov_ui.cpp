@@ -143,7 +143,7 @@ void CDovUI::UpdateControls() {
     orientation_.Enable(!autoRotate_.IsChecked());
 }
 
-/// The application learns of a failure from its transfer, so none is shown here.
+// The application learns of a failure from its transfer, so none is shown here.
 void CDovUI::OnOK() {
     if (!owner_.CanScan())
         return;
@@ -152,7 +152,7 @@ void CDovUI::OnOK() {
     owner_.StartScan();
 }
 
-/// The dialog stays until the application answers with MSG_DISABLEDS.
+// The dialog stays until the application answers with MSG_DISABLEDS.
 void CDovUI::OnCancel() {
     try {
         owner_.RequestClose();

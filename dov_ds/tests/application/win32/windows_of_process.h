@@ -6,8 +6,8 @@
 
 namespace dov::test {
 
-/// This process's visible dialog that has the item, or null. Other tests' dialogs share the
-/// desktop.
+// This process's visible dialog that has the item, or null. Other tests' dialogs share the
+// desktop.
 inline HWND FindDialogWith(int item) {
     for (HWND window = nullptr;
          (window = FindWindowExA(nullptr, window, "#32770", nullptr)) != nullptr;) {

@@ -11,8 +11,8 @@ namespace dov::ocr {
 inline constexpr int kMaxRows = 128;
 inline constexpr int kMaxColumns = 65535;
 
-/// A strip as the reader scans it: column after column, each from the top down, 0 darkest.
-/// Column 0 is the right-hand end of the line, which passes the sensor first.
+// A strip as the reader scans it: column after column, each from the top down, 0 darkest.
+// Column 0 is the right-hand end of the line, which passes the sensor first.
 struct LineImage {
     const std::uint8_t* samples = nullptr;
     int width = 0;
@@ -32,13 +32,13 @@ struct BitImage {
     [[nodiscard]] bool ink(int x, int y) const { return column(x)[static_cast<std::size_t>(y)]; }
 };
 
-/// The rows from `first` to `last`, inclusive.
+// The rows from `first` to `last`, inclusive.
 inline BitColumn RowMask(int first, int last) {
     const auto count = static_cast<std::size_t>(last + 1 - first);
     return ~BitColumn{} >> (kMaxRows - count) << static_cast<std::size_t>(first);
 }
 
-/// Marks as ink what is darker than its surroundings. The image has at most `kMaxRows` rows.
+// Marks as ink what is darker than its surroundings. The image has at most `kMaxRows` rows.
 BitImage Ocr_Binarize(const LineImage& image);
 
 } // namespace dov::ocr

@@ -5,7 +5,7 @@
 
 namespace dov::ocr {
 
-/// The size of a font's character cell, in pixels.
+// The size of a font's character cell, in pixels.
 struct CellSize {
     int width = 0;
     int height = 0;
@@ -13,18 +13,18 @@ struct CellSize {
     [[nodiscard]] int area() const { return width * height; }
 };
 
-/// A rectangle of a bit image, all four edges included.
+// A rectangle of a bit image, all four edges included.
 struct DOV_OCR_BOX {
     int left = 0;
     int top = 0;
     int right = 0;
     int bottom = 0;
 
-    /// The segmenter's limits are on these differences, one less than the count of pixels.
+    // The segmenter's limits are on these differences, one less than the count of pixels.
     [[nodiscard]] int width() const { return right - left; }
     [[nodiscard]] int height() const { return bottom - top; }
 
-    /// A deleted box keeps its place in the list, where it still parts its neighbours.
+    // A deleted box keeps its place in the list, where it still parts its neighbours.
     [[nodiscard]] bool deleted() const { return right == 0; }
     void markDeleted() { right = 0; }
 

@@ -8,17 +8,17 @@
 
 namespace dov::ocr {
 
-/// The tag's first letter: 'E' when numbers come least significant byte first, else 'e'.
+// The tag's first letter: 'E' when numbers come least significant byte first, else 'e'.
 constexpr char Ocr_HostOrderTag() {
     return std::endian::native == std::endian::little ? 'E' : 'e';
 }
 
 struct DOV_OCR_CHUNK {
     std::array<char, 2> tag{};
-    std::uint16_t length = 0; ///< Of the whole chunk.
+    std::uint16_t length = 0; // Of the whole chunk.
 };
 
-/// The kinds of a chunk with its most significant bytes first are these plus `kChunkBigEndian`.
+// The kinds of a chunk with its most significant bytes first are these plus `kChunkBigEndian`.
 enum ChunkKind : int {
     kChunkUnknown = -1,
     kChunkEmpty = 0,
@@ -46,10 +46,10 @@ inline constexpr std::array<ChunkType, 8> kChunkTypes{{
     {"eF", kChunkBigEndian + kChunkEnd, 0},
 }};
 
-/// What is added to a `ChunkKind` in the only fonts that this host can use.
+// What is added to a `ChunkKind` in the only fonts that this host can use.
 inline constexpr int kHostChunks = Ocr_HostOrderTag() == 'E' ? 0 : kChunkBigEndian;
 
-/// Followed by the version text.
+// Followed by the version text.
 struct HeaderChunk {
     DOV_OCR_CHUNK chunk;
     std::uint8_t type = 0;
@@ -58,7 +58,7 @@ struct HeaderChunk {
 };
 static_assert(sizeof(HeaderChunk) == 22);
 
-/// Followed by the biases and the weights. A record's first one only gives the cell size.
+// Followed by the biases and the weights. A record's first one only gives the cell size.
 struct NetworkChunk {
     DOV_OCR_CHUNK chunk;
     std::uint8_t endsGroup = 0;
@@ -73,11 +73,11 @@ struct NetworkChunk {
     std::uint32_t planeMask = 0;
     std::uint32_t unused2 = 0;
     std::uint16_t outputCount = 0;
-    std::uint16_t weightMode = 0; ///< Above 1: a weight for each tap of the window.
+    std::uint16_t weightMode = 0; // Above 1: a weight for each tap of the window.
 };
 static_assert(sizeof(NetworkChunk) == 36);
 
-/// Followed by `kBytesPerLabel` bytes for each output, the first of which is its character.
+// Followed by `kBytesPerLabel` bytes for each output, the first of which is its character.
 struct LabelsChunk {
     DOV_OCR_CHUNK chunk;
     std::uint16_t unused = 0;
@@ -85,7 +85,7 @@ struct LabelsChunk {
 static_assert(sizeof(LabelsChunk) == 6);
 inline constexpr std::size_t kBytesPerLabel = 2;
 
-/// The labels of a font that has no labels chunk.
+// The labels of a font that has no labels chunk.
 inline constexpr std::string_view kDefaultLabels = "0123456789<+>ABCDEFGHIJKLMNOPQRSTUVWXYZ/&";
 
 } // namespace dov::ocr

@@ -47,7 +47,7 @@ public:
     int openHandles = 0;
     bool busy = false;
 
-    /// Also a garble planned at a write, which waits for the next read.
+    // Also a garble planned at a write, which waits for the next read.
     void CancelSpoil() {
         spoil.reset();
         garbleNextRead_ = false;
