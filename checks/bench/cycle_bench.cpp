@@ -105,7 +105,7 @@ void TwainCycle() {
 
 struct Holdings {
     long residentKiB = dov::test::process::ResidentKiB();
-    std::size_t heap = dov::test::process::HeapInUse();
+    size_t heap = dov::test::process::HeapInUse();
     int threads = dov::test::process::Threads();
     int files = dov::test::process::OpenFiles();
 };

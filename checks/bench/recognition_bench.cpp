@@ -23,7 +23,7 @@ void HoldAccuracy(ocr::Engine& engine, const Repertoire& font, test::Goals& goal
                 ScoreFont(engine, font, HardWear, kCharacters / 4).describe().c_str());
 }
 
-void CompressJpeg(Plane<std::uint8_t>& page) {
+void CompressJpeg(Plane<uint8_t>& page) {
     jpeg_compress_struct jpeg{};
     jpeg_error_mgr errors{};
     jpeg.err = jpeg_std_error(&errors);
@@ -53,13 +53,13 @@ void HoldSpeed(ocr::Engine& engine, test::Goals& goals) {
     Random random(kFirstScoringSeed);
     const ScannedLine line =
         PrintAndScan(SetText(E13B(), text), E13B().pitch, {.noise = 2}, random);
-    Plane<std::uint8_t> page(1400, 864);
+    Plane<uint8_t> page(1400, 864);
     for (int y = 0; y < page.height; ++y) {
         for (int x = 0; x < page.width; ++x) {
             const int row = y % 200 - 40;
             const bool printed = x < line.grey.width && row >= 0 && row < line.grey.height;
             page.at(x, y) = printed ? line.grey.at(x, row)
-                                    : static_cast<std::uint8_t>(random.normal(Wear{}.paper, 2));
+                                    : static_cast<uint8_t>(random.normal(Wear{}.paper, 2));
         }
     }
     const ocr::Strip strip =

@@ -7,11 +7,11 @@
 
 using namespace dov::ocr;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Engine engine;
     for (Font& font : ParseFontFile({data, size})) {
         // A line shows a font only the boxes that suit its cell, so each is also run directly.
-        std::vector<std::uint8_t> work(NetworkSize(font), kInkSample);
+        std::vector<uint8_t> work(NetworkSize(font), kInkSample);
         Ocr_EvaluateOutputs(RunNetwork(font, work), font.labels);
         if (!Ocr_AddFont(engine, std::move(font))) {
             std::abort();
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     constexpr int kColumns = 90;
     constexpr int kRows = 10;
-    std::vector<std::uint8_t> samples;
+    std::vector<uint8_t> samples;
     for (int x = 0; x < kColumns; ++x) {
         for (int y = 0; y < kRows; ++y) {
             samples.push_back(x % 10 >= 6 && y >= 3 && y < 7 ? 0 : 255);
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const LineImage line{samples.data(), kColumns, kRows};
     Ocr_ReadLine(engine, &line);
-    for (std::size_t i = 0; Ocr_SelectFontByIndex(engine, i); ++i) {
+    for (size_t i = 0; Ocr_SelectFontByIndex(engine, i); ++i) {
         Ocr_ReadLine(engine, &line);
     }
     return 0;

@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
     if (argc != 2) {
         return 1;
     }
-    using Numbers = std::vector<std::int16_t>;
+    using Numbers = std::vector<int16_t>;
     dov::ocr::Font font{.id = {6, 0}, .name = "seed", .cell = {4, 4}, .labels = "X0"};
     font.layers = {
         {{2, 2}, 1, {2, 2}, {2, 2}, true, false, Numbers(4, 100), Numbers(4, 900)},

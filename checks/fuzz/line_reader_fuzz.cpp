@@ -9,7 +9,7 @@ using namespace dov::ocr;
 
 namespace {
 
-constexpr std::size_t kMaxWidth = 1500;
+constexpr size_t kMaxWidth = 1500;
 
 Engine InstalledFonts() {
     Engine engine;
@@ -21,15 +21,15 @@ Engine InstalledFonts() {
 
 // Five bytes a rectangle, each placed after the one before it. Bytes taken as samples hardly ever
 // make the character-sized boxes that the later steps work on.
-std::vector<std::uint8_t> PaintRectangles(std::span<const std::uint8_t> bytes, std::size_t height) {
-    std::vector<std::uint8_t> samples;
-    for (std::size_t left = 0; bytes.size() >= 5 && left < kMaxWidth; bytes = bytes.subspan(5)) {
+std::vector<uint8_t> PaintRectangles(std::span<const uint8_t> bytes, size_t height) {
+    std::vector<uint8_t> samples;
+    for (size_t left = 0; bytes.size() >= 5 && left < kMaxWidth; bytes = bytes.subspan(5)) {
         left += bytes[0] % 32U;
-        const std::size_t right = left + bytes[1] % 32U;
-        const std::size_t top = bytes[2] % height;
-        const std::size_t rows = std::min<std::size_t>(bytes[3], height - top);
+        const size_t right = left + bytes[1] % 32U;
+        const size_t top = bytes[2] % height;
+        const size_t rows = std::min<size_t>(bytes[3], height - top);
         samples.resize(std::max(samples.size(), (right + 5) * height), 255);
-        for (std::size_t x = left; x <= right; ++x) {
+        for (size_t x = left; x <= right; ++x) {
             std::fill_n(&samples[x * height + top], rows, bytes[4]);
         }
     }
@@ -38,15 +38,15 @@ std::vector<std::uint8_t> PaintRectangles(std::span<const std::uint8_t> bytes, s
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const Engine kFonts = InstalledFonts();
-    constexpr std::array<std::uint8_t, 6> kTypes{1, 2, 4, 6, 8, 15};
+    constexpr std::array<uint8_t, 6> kTypes{1, 2, 4, 6, 8, 15};
     if (size < 3 || data[0] == 0) {
         return 0;
     }
     const int height = data[0];
-    const std::span<const std::uint8_t> bytes(data + 3, size - 3);
-    const std::vector<std::uint8_t> samples = data[1] % 2 == 0
+    const std::span<const uint8_t> bytes(data + 3, size - 3);
+    const std::vector<uint8_t> samples = data[1] % 2 == 0
                                                   ? PaintRectangles(bytes, data[0])
                                                   : std::vector(bytes.begin(), bytes.end());
     const LineImage image{samples.data(), static_cast<int>(samples.size()) / height, height};

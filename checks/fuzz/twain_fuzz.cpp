@@ -18,7 +18,7 @@ constexpr TW_UINT16 kAsking[] = {MSG_GET, MSG_GETCURRENT, MSG_GETDEFAULT, MSG_RE
 // Mostly the small whole numbers that capabilities accept, sometimes anything.
 double AnyNumber(FuzzedDataProvider& input) {
     return input.ConsumeBool() ? input.ConsumeIntegralInRange(-3, 13)
-                               : input.ConsumeIntegral<std::int32_t>() / 65536.0;
+                               : input.ConsumeIntegral<int32_t>() / 65536.0;
 }
 
 void SetCapability(TwainApplication& app, TW_UINT16 id, FuzzedDataProvider& input) {
@@ -42,7 +42,7 @@ void SetCapability(TwainApplication& app, TW_UINT16 id, FuzzedDataProvider& inpu
 void TransferStrip(TwainApplication& app, FuzzedDataProvider& input) {
     const auto length = input.ConsumeIntegralInRange<TW_UINT32>(1, 4 << 20);
     const platform::GlobalBlock buffer(platform::AllocateGlobal(length));
-    TW_IMAGEMEMXFER strip{.Memory = {input.ConsumeIntegral<std::uint8_t>(), length, buffer.get()}};
+    TW_IMAGEMEMXFER strip{.Memory = {input.ConsumeIntegral<uint8_t>(), length, buffer.get()}};
     app.Call(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, &strip);
 }
 
@@ -72,7 +72,7 @@ void AskExtendedInformation(TwainApplication& app, FuzzedDataProvider& input) {
 // The triplets whose records hold no pointer that the source follows or fills in.
 void SendPlainRecord(TwainApplication& app, FuzzedDataProvider& input) {
     const auto [dg, dat, size] =
-        input.PickValueInArray<std::tuple<TW_UINT32, TW_UINT16, std::size_t>>({
+        input.PickValueInArray<std::tuple<TW_UINT32, TW_UINT16, size_t>>({
             {DG_CONTROL, DAT_PENDINGXFERS, sizeof(TW_PENDINGXFERS)},
             {DG_CONTROL, DAT_USERINTERFACE, sizeof(TW_USERINTERFACE)},
             {DG_CONTROL, DAT_SETUPFILEXFER, sizeof(TW_SETUPFILEXFER)},
@@ -88,7 +88,7 @@ void SendPlainRecord(TwainApplication& app, FuzzedDataProvider& input) {
         input.PickValueInArray({MSG_GET, MSG_GETDEFAULT, MSG_SET, MSG_RESET, MSG_ENDXFER,
                                 MSG_ENABLEDS, MSG_DISABLEDS, MSG_PROCESSEVENT});
     test::Bytes record =
-        input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange<std::size_t>(0, size));
+        input.ConsumeBytes<uint8_t>(input.ConsumeIntegralInRange<size_t>(0, size));
     record.resize(size);
     record.shrink_to_fit();
     app.Call(dg, dat, msg, input.ConsumeBool() ? nullptr : record.data());
@@ -100,7 +100,7 @@ void SendPlainRecord(TwainApplication& app, FuzzedDataProvider& input) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const test::ScratchFolder folder;
     // libFuzzer cannot follow a library that is unloaded, so none ever is.
     static const auto* const libraries =
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     for (int step = 0; step < 40 && input.remaining_bytes() > 0; ++step) {
-        const auto index = input.ConsumeIntegralInRange<std::size_t>(0, supported.size());
+        const auto index = input.ConsumeIntegralInRange<size_t>(0, supported.size());
         const auto id = index < supported.size() ? static_cast<TW_UINT16>(supported[index])
                                                  : input.ConsumeIntegral<TW_UINT16>();
         switch (input.ConsumeIntegralInRange(0, 8)) {

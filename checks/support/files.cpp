@@ -76,7 +76,7 @@ void WriteText(const fs::path& file, std::string_view text) {
         throw std::runtime_error("cannot write " + file.string());
 }
 
-void WriteBytes(const fs::path& file, std::span<const std::uint8_t> bytes) {
+void WriteBytes(const fs::path& file, std::span<const uint8_t> bytes) {
     WriteText(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 

@@ -50,7 +50,7 @@ void ForgetPeakResident() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-std::size_t HeapInUse() {
+size_t HeapInUse() {
     return mallinfo2().uordblks;
 }
 

@@ -34,7 +34,7 @@ using namespace std::chrono_literals;
 constexpr auto kCallLimit = 40s;
 // Memory that a batch may leave behind it: the allocator's own bookkeeping and what the simulated
 // reader records, but not one image.
-constexpr std::size_t kHeapSlack = 256 << 10;
+constexpr size_t kHeapSlack = 256 << 10;
 constexpr uint8_t kLastFileKind = 8;
 constexpr uint8_t kErased = 0xFF;
 
@@ -76,7 +76,7 @@ Fault FaultNamed(const std::string& name) {
 struct Held {
     int threads = process::Threads();
     int files = process::OpenFiles();
-    std::size_t heap = HeapInUse();
+    size_t heap = HeapInUse();
 };
 
 class Case {

@@ -8,13 +8,13 @@ namespace dov::faults {
 
 // Bytes handed out by the allocator and not yet freed, those of large blocks mapped on their own
 // included.
-std::size_t HeapInUse();
+size_t HeapInUse();
 
 // While it lives, no file of this process grows beyond `bytes`: a write past that fails as it
 // would on a full disk, and files already larger can be read but not lengthened.
 class FullDisk {
 public:
-    explicit FullDisk(std::uint64_t bytes);
+    explicit FullDisk(uint64_t bytes);
     ~FullDisk();
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;

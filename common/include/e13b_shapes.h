@@ -15,12 +15,12 @@ inline constexpr double kPitchInches = 0.125; // From right edge to right edge.
 struct Shape {
     char character; // What stands for the shape in a codeline text.
     // From the top row down; bit 13 is the leftmost cell.
-    std::array<std::uint16_t, kRows> rows;
+    std::array<uint16_t, kRows> rows;
 
     // False outside the grid.
     [[nodiscard]] constexpr bool ink(int column, int row) const {
         return column >= 0 && column < kColumns && row >= 0 && row < kRows &&
-               ((rows[static_cast<std::size_t>(row)] >> (kColumns - 1 - column)) & 1) != 0;
+               ((rows[static_cast<size_t>(row)] >> (kColumns - 1 - column)) & 1) != 0;
     }
 };
 

@@ -12,7 +12,7 @@ protected:
 };
 
 sim::Image Thresholded(sim::Image image) {
-    for (std::uint8_t& pixel : image.pixels)
+    for (uint8_t& pixel : image.pixels)
         pixel = pixel < 128 ? 0 : 255;
     return image;
 }

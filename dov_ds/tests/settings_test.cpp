@@ -173,7 +173,7 @@ TEST_F(Settings, AnEventWithoutItsRecordLeavesOnlyItsConditionInTheLog) {
     Require(app.Open());
     reader.loadSamples(1);
     Require(app.Enable());
-    const std::size_t before = ReadText("dov_ds.log").size();
+    const size_t before = ReadText("dov_ds.log").size();
     EXPECT_EQ(app.sourceEntry()(nullptr, DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, nullptr),
               TWRC_FAILURE);
     const std::string added = ReadText("dov_ds.log").substr(before);
@@ -191,7 +191,7 @@ TEST_F(Settings, TheLogIsContinuedMovedAsideOrOverwritten) {
     load("LEVEL=0");
     EXPECT_THAT(FileNamesIn("."), ElementsAre("source"));
 
-    constexpr std::size_t kLimit = 10485760;
+    constexpr size_t kLimit = 10485760;
     WriteText("twain.log", std::string(kLimit, '-'));
     WriteText("twain_old.log", "older");
     load("LEVEL=1");

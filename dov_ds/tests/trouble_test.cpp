@@ -29,7 +29,7 @@ TEST_P(TroubleOnEachGeneration, WithTheFirstDocumentFailsTheTransferAndTheNextAc
         {sim::Mishap::Stall, TWCC_OPERATIONERROR, 0},
     };
     for (const auto& [mishap, condition, leftInHopper] : cases) {
-        const std::size_t pocketed = reader.pocketed().size();
+        const size_t pocketed = reader.pocketed().size();
         reader.load(sim::SampleSheet(1), mishap);
         EXPECT_EQ(app.Enable(), kSuccess);
         EXPECT_THAT(app.Messages(), ElementsAre(MSG_XFERREADY));

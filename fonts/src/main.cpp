@@ -27,8 +27,8 @@ types: 1 OCR-A, 2 OCR-B digits and signs, 4 E13B, 6 E13B and OCR-B's X, 8 OCR-B 
 
 struct Options {
     std::string command;
-    std::uint8_t type = 0;
-    std::size_t examples = kExamplesPerFont;
+    uint8_t type = 0;
+    size_t examples = kExamplesPerFont;
     std::string fonts;
     std::vector<std::string> files;
 };
@@ -86,7 +86,7 @@ ocr::Engine LoadEngine(const Options& options) {
     return engine;
 }
 
-Plane<std::uint8_t> LoadGrey(const std::string& file) {
+Plane<uint8_t> LoadGrey(const std::string& file) {
     using Pix = std::unique_ptr<PIX, void (*)(PIX*)>;
     const auto destroy = [](PIX* pix) { pixDestroy(&pix); };
     setMsgSeverity(L_SEVERITY_NONE);
@@ -95,19 +95,19 @@ Plane<std::uint8_t> LoadGrey(const std::string& file) {
     if (!pix) {
         throw std::runtime_error("cannot be read as an image");
     }
-    Plane<std::uint8_t> grey(pixGetWidth(pix.get()), pixGetHeight(pix.get()));
+    Plane<uint8_t> grey(pixGetWidth(pix.get()), pixGetHeight(pix.get()));
     for (int y = 0; y < grey.height; ++y) {
         for (int x = 0; x < grey.width; ++x) {
             l_uint32 value = 0;
             pixGetPixel(pix.get(), x, y, &value);
-            grey.at(x, y) = static_cast<std::uint8_t>(value);
+            grey.at(x, y) = static_cast<uint8_t>(value);
         }
     }
     return grey;
 }
 
-std::string ReadFile(ocr::Engine& engine, std::uint8_t type, const std::string& file) {
-    const Plane<std::uint8_t> grey = LoadGrey(file);
+std::string ReadFile(ocr::Engine& engine, uint8_t type, const std::string& file) {
+    const Plane<uint8_t> grey = LoadGrey(file);
     const auto text = ocr::ReadUprightLine(
         engine, type, {grey.values.data(), grey.width, grey.height, grey.width});
     if (!text) {

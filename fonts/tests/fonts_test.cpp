@@ -24,13 +24,13 @@ ScannedLine Print(const std::vector<Sort>& sorts, float pitch,
     return PrintAndScan(sorts, pitch, wear, random);
 }
 
-void WriteBmp(const std::string& file, const Plane<std::uint8_t>& grey) {
+void WriteBmp(const std::string& file, const Plane<uint8_t>& grey) {
     const int stride = (grey.width + 3) / 4 * 4;
     const int start = 54 + 256 * 4;
     test::Bytes bytes{'B', 'M'};
     const auto put = [&](int value) {
         for (int shift = 0; shift < 32; shift += 8) {
-            bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+            bytes.push_back(static_cast<uint8_t>(value >> shift));
         }
     };
     for (const int field : {start + stride * grey.height, 0, start, 40, grey.width, grey.height,
@@ -64,7 +64,7 @@ TEST(FontSet, ReadsEveryCharacterByTypeAndInGenericMode) {
 // was not made again after the generator changed shows here, without training it for real.
 TEST(FontSet, IsShapedAsTheGeneratorMakesIt) {
     const auto shape = [](const ocr::Font& font) {
-        std::vector<std::tuple<int, int, std::size_t, std::size_t>> layers;
+        std::vector<std::tuple<int, int, size_t, size_t>> layers;
         for (const ocr::Layer& layer : font.layers) {
             layers.emplace_back(layer.output.width, layer.output.height, layer.biases.size(),
                                 layer.weights.size());
@@ -74,7 +74,7 @@ TEST(FontSet, IsShapedAsTheGeneratorMakesIt) {
     };
     const ocr::Engine engine = InstalledFonts();
     ASSERT_EQ(ocr::Ocr_GetFontCount(engine), kRepertoires.size());
-    for (std::size_t i = 0; i < kRepertoires.size(); ++i) {
+    for (size_t i = 0; i < kRepertoires.size(); ++i) {
         EXPECT_EQ(shape(*engine.fonts[i]), shape(TrainFont(kRepertoires[i], 256)))
             << kRepertoires[i].name;
     }
@@ -111,7 +111,7 @@ TEST(Score, TellsTheKindsOfErrorApart) {
 TEST(DovFonts, ReadPrintsALineForEachImage) {
     WriteBmp("grey.bmp", Print(SetText(E13B(), ":012: 34=56<789"), 25).grey);
     WriteBmp("bilevel.bmp", Print(SetText(E13B(), ";9876;543"), 25, {.threshold = 0.45F}).grey);
-    WriteBmp("high.bmp", Plane<std::uint8_t>(100, 129, 255));
+    WriteBmp("high.bmp", Plane<uint8_t>(100, 129, 255));
 
     test::ProgramResult result =
         test::RunProgram("dov_fonts", "read --type 4 grey.bmp bilevel.bmp");
@@ -137,14 +137,14 @@ TEST(DovFonts, TrainingIsRepeatable) {
 TEST(Training, TheIntegerNetworkReadsWhatWasSureAndRejectsTheRest) {
     // Pixel 0 means A and pixel 1 B; pixel 2 is no character, and pixel 3 is A only 3 times in 4.
     std::vector<Example> examples(1024);
-    for (std::size_t i = 0; i < examples.size(); ++i) {
+    for (size_t i = 0; i < examples.size(); ++i) {
         examples[i].ink.set(i % 4);
         examples[i].label = std::array{0, 1, Example::kNoClass, i % 16 == 3 ? 1 : 0}[i % 4];
     }
     const ocr::Font font{.cell = {4, 1}, .layers = TrainLayers({4, 1}, 2, {{16}, 400}, examples)};
     std::string text;
-    for (std::size_t pixel = 0; pixel < 4; ++pixel) {
-        std::vector<std::uint8_t> work(ocr::NetworkSize(font));
+    for (size_t pixel = 0; pixel < 4; ++pixel) {
+        std::vector<uint8_t> work(ocr::NetworkSize(font));
         work[pixel] = ocr::kInkSample;
         text += ocr::Ocr_EvaluateOutputs(ocr::RunNetwork(font, work), "AB").character;
     }

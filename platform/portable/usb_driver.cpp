@@ -14,23 +14,23 @@ public:
     ModuleHandle(Module module, const DriverModule& calls, void* handle)
         : module_(std::move(module)), calls_(calls), handle_(handle, calls.close) {}
 
-    DriverResult Control(std::uint32_t code, std::span<const std::uint8_t> in,
-                         std::span<std::uint8_t> out) override {
+    DriverResult Control(uint32_t code, std::span<const uint8_t> in,
+                         std::span<uint8_t> out) override {
         DriverResult result;
         result.error = calls_.control(handle_.get(), code, in.data(), in.size(), out.data(),
                                       out.size(), &result.count);
         return result;
     }
 
-    DriverReadResult Read(std::span<std::uint8_t> buffer,
+    DriverReadResult Read(std::span<uint8_t> buffer,
                           std::chrono::milliseconds limit) override {
         DriverReadResult result;
         result.error = calls_.read(handle_.get(), buffer.data(), buffer.size(),
-                                   static_cast<std::uint32_t>(limit.count()), &result.count);
+                                   static_cast<uint32_t>(limit.count()), &result.count);
         return result;
     }
 
-    DriverResult Write(std::span<const std::uint8_t> data) override {
+    DriverResult Write(std::span<const uint8_t> data) override {
         DriverResult result;
         result.error = calls_.write(handle_.get(), data.data(), data.size(), &result.count);
         return result;
@@ -47,17 +47,17 @@ public:
     ModuleDriver(Module module, const DriverModule& calls)
         : module_(std::move(module)), calls_(calls) {}
 
-    std::uint32_t Enumerate(std::uint32_t index, std::string& devicePath) override {
+    uint32_t Enumerate(uint32_t index, std::string& devicePath) override {
         std::array<char, 260> path{};
-        const std::uint32_t error = calls_.enumerate(index, path.data(), path.size() - 1);
+        const uint32_t error = calls_.enumerate(index, path.data(), path.size() - 1);
         devicePath = path.data();
         return error;
     }
 
-    std::uint32_t Open(const std::string& devicePath, DriverAccess access,
+    uint32_t Open(const std::string& devicePath, DriverAccess access,
                        std::unique_ptr<DriverHandle>& handle) override {
         void* opened = nullptr;
-        const std::uint32_t error = calls_.open(devicePath.c_str(), access, &opened);
+        const uint32_t error = calls_.open(devicePath.c_str(), access, &opened);
         if (error == 0)
             handle = std::make_unique<ModuleHandle>(module_, calls_, opened);
         return error;

@@ -16,8 +16,8 @@ void CancelRetryBoxes() {}
 
 void PumpOneMessage(void* /*dialog*/) {}
 
-void* CreateDeviceBitmap(void* /*deviceContext*/, std::span<const std::uint8_t> /*info*/,
-                         std::span<const std::uint8_t> /*rows*/) {
+void* CreateDeviceBitmap(void* /*deviceContext*/, std::span<const uint8_t> /*info*/,
+                         std::span<const uint8_t> /*rows*/) {
     return nullptr;
 }
 

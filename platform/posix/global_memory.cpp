@@ -6,7 +6,7 @@
 
 namespace dov::platform {
 
-void* AllocateGlobal(std::size_t size) {
+void* AllocateGlobal(size_t size) {
     return std::calloc(1, size);
 }
 
@@ -20,7 +20,7 @@ void* LockGlobal(void* handle) {
 
 void UnlockGlobal(void* /*handle*/) {}
 
-std::size_t GlobalBlockSize(void* handle) {
+size_t GlobalBlockSize(void* handle) {
     return malloc_usable_size(handle);
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 std::string_view Trimmed(std::string_view text) {
     constexpr std::string_view kBlanks = " \t\r";
-    const std::size_t first = text.find_first_not_of(kBlanks);
+    const size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
@@ -41,11 +41,11 @@ struct Search {
             return nullptr;
         std::string_view head = Trimmed(line);
         search.valueOfLine.clear();
-        if (const std::size_t equals = head.find('='); equals != std::string_view::npos) {
+        if (const size_t equals = head.find('='); equals != std::string_view::npos) {
             search.valueOfLine = Unquoted(Trimmed(head.substr(equals + 1)));
             head = head.substr(0, equals + 1);
         }
-        buffer[head.copy(buffer, static_cast<std::size_t>(capacity) - 1)] = '\0';
+        buffer[head.copy(buffer, static_cast<size_t>(capacity) - 1)] = '\0';
         return buffer;
     }
 
@@ -67,13 +67,13 @@ std::string IniFile::Text(const std::string& section, const std::string& key,
     return search.found.value_or(fallback);
 }
 
-std::int32_t IniFile::Integer(const std::string& section, const std::string& key,
-                              std::int32_t fallback) const {
+int32_t IniFile::Integer(const std::string& section, const std::string& key,
+                              int32_t fallback) const {
     const std::string text = Text(section, key);
     if (text.empty())
         return fallback;
     const int base = text.starts_with("0x") ? 16 : 10;
-    return static_cast<std::int32_t>(std::strtoll(text.c_str(), nullptr, base));
+    return static_cast<int32_t>(std::strtoll(text.c_str(), nullptr, base));
 }
 
 } // namespace dov::platform

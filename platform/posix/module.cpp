@@ -8,7 +8,7 @@
 #include <mutex>
 
 // An ELF file has no version resource: cmake/Dov.cmake gives each module this symbol instead.
-extern "C" __attribute__((weak, visibility("default"))) const std::uint16_t dov_file_version[4];
+extern "C" __attribute__((weak, visibility("default"))) const uint16_t dov_file_version[4];
 
 namespace dov::platform {
 namespace {
@@ -59,7 +59,7 @@ fs::path PathOf(const link_map* map) {
 }
 
 // A symbol is also looked for in a module's dependencies, whose versions are not its own.
-std::optional<FileVersion> VersionOf(const link_map* map, const std::uint16_t* parts) {
+std::optional<FileVersion> VersionOf(const link_map* map, const uint16_t* parts) {
     if (parts == nullptr || MapAt(parts) != map)
         return std::nullopt;
     return FileVersion{parts[0], parts[1], parts[2], parts[3]};
@@ -103,7 +103,7 @@ fs::path Module::Path() const {
 }
 
 std::optional<FileVersion> Module::Version() const {
-    return VersionOf(MapOf(handle_.get()), Symbol<const std::uint16_t*>("dov_file_version"));
+    return VersionOf(MapOf(handle_.get()), Symbol<const uint16_t*>("dov_file_version"));
 }
 
 std::string LibraryFileName(std::string_view name) {
@@ -135,7 +135,7 @@ Module HoldOwnModuleForThreads() {
 Module LoadSourceManager() {
     fs::path file = kSourceManager;
     dl_iterate_phdr(
-        [](dl_phdr_info* loaded, std::size_t /*size*/, void* found) {
+        [](dl_phdr_info* loaded, size_t /*size*/, void* found) {
             // A version may follow the name.
             if (!fs::path(loaded->dlpi_name).filename().native().starts_with(kSourceManager))
                 return 0;

@@ -5,7 +5,7 @@
 
 namespace dov::platform {
 
-std::string SystemErrorText(std::uint32_t code) {
+std::string SystemErrorText(uint32_t code) {
     switch (code) {
     case kDriverFileNotFound: return "No such device.";
     case kDriverInvalidHandle: return "Invalid handle.";

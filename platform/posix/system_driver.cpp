@@ -5,11 +5,11 @@ namespace {
 
 class NoDriver final : public UsbDriver {
 public:
-    std::uint32_t Enumerate(std::uint32_t /*index*/, std::string& /*devicePath*/) override {
+    uint32_t Enumerate(uint32_t /*index*/, std::string& /*devicePath*/) override {
         return kDriverNoMoreItems;
     }
 
-    std::uint32_t Open(const std::string& /*devicePath*/, DriverAccess /*access*/,
+    uint32_t Open(const std::string& /*devicePath*/, DriverAccess /*access*/,
                        std::unique_ptr<DriverHandle>& /*handle*/) override {
         return kDriverFileNotFound;
     }

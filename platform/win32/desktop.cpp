@@ -57,8 +57,8 @@ void PumpOneMessage(void* dialog) {
     DispatchMessageA(&message);
 }
 
-void* CreateDeviceBitmap(void* deviceContext, std::span<const std::uint8_t> info,
-                         std::span<const std::uint8_t> rows) {
+void* CreateDeviceBitmap(void* deviceContext, std::span<const uint8_t> info,
+                         std::span<const uint8_t> rows) {
     const auto* bitmap = reinterpret_cast<const BITMAPINFO*>(info.data());
     return CreateDIBitmap(static_cast<HDC>(deviceContext), &bitmap->bmiHeader, CBM_INIT,
                           rows.data(), bitmap, DIB_RGB_COLORS);

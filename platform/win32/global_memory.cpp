@@ -4,7 +4,7 @@
 
 namespace dov::platform {
 
-void* AllocateGlobal(std::size_t size) {
+void* AllocateGlobal(size_t size) {
     return GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size);
 }
 
@@ -20,7 +20,7 @@ void UnlockGlobal(void* handle) {
     GlobalUnlock(handle);
 }
 
-std::size_t GlobalBlockSize(void* handle) {
+size_t GlobalBlockSize(void* handle) {
     return GlobalSize(handle);
 }
 

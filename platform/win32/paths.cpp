@@ -11,8 +11,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Narrow(std::wstring_view text) {
-    const auto convert = [&](char* out, std::size_t capacity) {
-        return static_cast<std::size_t>(
+    const auto convert = [&](char* out, size_t capacity) {
+        return static_cast<size_t>(
             WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out,
                                 static_cast<int>(capacity), nullptr, nullptr));
     };
@@ -23,7 +23,7 @@ std::string Narrow(std::wstring_view text) {
 
 using FolderBuffer = std::array<wchar_t, MAX_PATH + 1>;
 
-fs::path FolderIn(const FolderBuffer& buffer, std::size_t length) {
+fs::path FolderIn(const FolderBuffer& buffer, size_t length) {
     return std::wstring_view(buffer.data(), length < buffer.size() ? length : 0);
 }
 
@@ -32,7 +32,7 @@ fs::path FolderIn(const FolderBuffer& buffer, std::size_t length) {
 fs::path PathFromNarrow(std::string_view text) {
     std::wstring wide(text.size(), L'\0');
     const auto size = static_cast<int>(text.size());
-    wide.resize(static_cast<std::size_t>(
+    wide.resize(static_cast<size_t>(
         MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), size)));
     return wide;
 }

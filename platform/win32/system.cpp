@@ -6,7 +6,7 @@
 
 namespace dov::platform {
 
-std::string SystemErrorText(std::uint32_t code) {
+std::string SystemErrorText(uint32_t code) {
     constexpr DWORD kLongestText = 1024;
     std::string text(kLongestText, '\0');
     text.resize(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,

@@ -21,7 +21,7 @@ using Handle = std::unique_ptr<void, Closer<CloseHandle>>;
 using DeviceList = std::unique_ptr<void, Closer<SetupDiDestroyDeviceInfoList>>;
 
 DriverResult ResultOf(BOOL succeeded, DWORD count) {
-    return {succeeded ? 0 : static_cast<std::uint32_t>(GetLastError()), count};
+    return {succeeded ? 0 : static_cast<uint32_t>(GetLastError()), count};
 }
 
 // Every request carries an OVERLAPPED record: the read handle demands one, the others ignore it.
@@ -30,11 +30,11 @@ public:
     KernelHandle(Handle file, Handle completion)
         : file_(std::move(file)), completion_(std::move(completion)) {}
 
-    DriverResult Control(std::uint32_t code, std::span<const std::uint8_t> in,
-                         std::span<std::uint8_t> out) override {
+    DriverResult Control(uint32_t code, std::span<const uint8_t> in,
+                         std::span<uint8_t> out) override {
         OVERLAPPED request = NewRequest();
         DWORD count = 0;
-        BOOL done = DeviceIoControl(file_.get(), code, const_cast<std::uint8_t*>(in.data()),
+        BOOL done = DeviceIoControl(file_.get(), code, const_cast<uint8_t*>(in.data()),
                                     static_cast<DWORD>(in.size()), out.data(),
                                     static_cast<DWORD>(out.size()), &count, &request);
         if (!done && GetLastError() == ERROR_IO_PENDING)
@@ -42,7 +42,7 @@ public:
         return ResultOf(done, count);
     }
 
-    DriverReadResult Read(std::span<std::uint8_t> buffer,
+    DriverReadResult Read(std::span<uint8_t> buffer,
                           std::chrono::milliseconds limit) override {
         OVERLAPPED request = NewRequest();
         DWORD count = 0;
@@ -62,7 +62,7 @@ public:
         return {inTime ? ResultOf(done, count) : DriverResult{kDriverTimeout, 0}};
     }
 
-    DriverResult Write(std::span<const std::uint8_t> data) override {
+    DriverResult Write(std::span<const uint8_t> data) override {
         DWORD count = 0;
         const BOOL done =
             WriteFile(file_.get(), data.data(), static_cast<DWORD>(data.size()), &count, nullptr);
@@ -83,7 +83,7 @@ private:
     Handle completion_;
 };
 
-std::uint32_t ReadDevicePath(HDEVINFO list, SP_DEVICE_INTERFACE_DATA& device, std::string& path) {
+uint32_t ReadDevicePath(HDEVINFO list, SP_DEVICE_INTERFACE_DATA& device, std::string& path) {
     DWORD size = 0;
     SetupDiGetDeviceInterfaceDetailA(list, &device, nullptr, 0, &size, nullptr);
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER)
@@ -100,7 +100,7 @@ std::uint32_t ReadDevicePath(HDEVINFO list, SP_DEVICE_INTERFACE_DATA& device, st
 
 class KernelDriver final : public UsbDriver {
 public:
-    std::uint32_t Enumerate(std::uint32_t index, std::string& devicePath) override {
+    uint32_t Enumerate(uint32_t index, std::string& devicePath) override {
         GUID interfaceClass{};
         if (FAILED(IIDFromString(L"{" DOV_DRIVER_GUID "}", &interfaceClass)))
             return ERROR_INVALID_PARAMETER;
@@ -118,7 +118,7 @@ public:
         return ReadDevicePath(present, device, devicePath);
     }
 
-    std::uint32_t Open(const std::string& devicePath, DriverAccess access,
+    uint32_t Open(const std::string& devicePath, DriverAccess access,
                        std::unique_ptr<DriverHandle>& handle) override {
         Handle completion(CreateEventA(nullptr, TRUE, FALSE, nullptr));
         if (!completion)

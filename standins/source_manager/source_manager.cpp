@@ -169,7 +169,7 @@ private:
 
     bool isOpen_ = false;
     std::vector<Source> sources_;
-    std::size_t listed_ = 0;
+    size_t listed_ = 0;
     platform::Module source_;
     std::deque<TW_UINT16> messages_;
     TW_UINT16 condition_ = TWCC_SUCCESS;

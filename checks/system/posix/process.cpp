@@ -20,7 +20,7 @@ void SetFileSizeLimit(rlim_t bytes) {
 
 } // namespace
 
-std::size_t HeapInUse() {
+size_t HeapInUse() {
     const struct mallinfo2 heap = mallinfo2();
     return heap.uordblks + heap.hblkhd;
 }
@@ -28,7 +28,7 @@ std::size_t HeapInUse() {
 // The kernel's file-size limit stands in for a full disk: a write that would pass it fails with
 // EFBIG, as one on a full disk fails with ENOSPC, and it needs no privilege and no file system of
 // its own. Its signal would end the process, so it is ignored and the write just fails.
-FullDisk::FullDisk(std::uint64_t bytes) {
+FullDisk::FullDisk(uint64_t bytes) {
     signal(SIGXFSZ, SIG_IGN);
     SetFileSizeLimit(bytes);
 }

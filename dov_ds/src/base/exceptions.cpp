@@ -25,7 +25,7 @@ constexpr Named kDataSourceCodes[] = {DOV_NAMED(EXDS_UNKNOWN), DOV_NAMED(EXDS_EV
 
 } // namespace
 
-CExceptionGeneric::CExceptionGeneric(ErrorCode code, Site site, std::int32_t detail,
+CExceptionGeneric::CExceptionGeneric(ErrorCode code, Site site, int32_t detail,
                                      std::span<const Named> ownCodes)
     : code_(code), detail_(detail),
       name_(NameOf(code <= EXGEN_UNKNOWN ? kGenericCodes : ownCodes, code)) {

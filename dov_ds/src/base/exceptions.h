@@ -12,7 +12,7 @@
 
 namespace dov::ds {
 
-enum ErrorCode : std::int32_t {
+enum ErrorCode : int32_t {
     EXGEN_BADVALUE = 1,
     EXGEN_LOWMEMORY,
     EXGEN_BADPARAM,
@@ -49,22 +49,22 @@ enum ErrorCode : std::int32_t {
 
 class CExceptionGeneric {
 public:
-    CExceptionGeneric(ErrorCode code, Site site, std::int32_t detail = 0)
+    CExceptionGeneric(ErrorCode code, Site site, int32_t detail = 0)
         : CExceptionGeneric(code, site, detail, {}) {}
 
     [[nodiscard]] ErrorCode code() const { return code_; }
-    [[nodiscard]] std::int32_t detail() const { return detail_; }
+    [[nodiscard]] int32_t detail() const { return detail_; }
 
     // Empty for a code that is neither generic nor of this exception's class.
     [[nodiscard]] std::string GetErrorText() const;
 
 protected:
-    CExceptionGeneric(ErrorCode code, Site site, std::int32_t detail,
+    CExceptionGeneric(ErrorCode code, Site site, int32_t detail,
                       std::span<const Named> ownCodes);
 
 private:
     ErrorCode code_;
-    std::int32_t detail_;
+    int32_t detail_;
     std::string_view name_;
 };
 

@@ -11,7 +11,7 @@ namespace dov::ds {
 inline constexpr double kFix32One = 65536;
 
 // The number in units of 1/65536.
-constexpr std::int32_t Fix32Steps(TW_FIX32 value) {
+constexpr int32_t Fix32Steps(TW_FIX32 value) {
     return value.Whole * 65536 + value.Frac;
 }
 
@@ -22,7 +22,7 @@ constexpr double Fix32ToDouble(TW_FIX32 value) {
 // Rounds half away from zero. A number that does not fit becomes the nearest that does.
 constexpr TW_FIX32 DoubleToFix32(double value) {
     const double rounded = value * kFix32One + (value < 0 ? -0.5 : 0.5);
-    const auto steps = static_cast<std::int32_t>(std::clamp<double>(rounded, INT32_MIN, INT32_MAX));
+    const auto steps = static_cast<int32_t>(std::clamp<double>(rounded, INT32_MIN, INT32_MAX));
     return {static_cast<TW_INT16>(steps >> 16), static_cast<TW_UINT16>(steps)};
 }
 

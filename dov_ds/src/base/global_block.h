@@ -12,7 +12,7 @@ namespace dov::ds {
 // A new zero-filled block for the application, which is freed again unless it is handed over.
 class GlobalBlock {
 public:
-    GlobalBlock(std::size_t size, Site site) : block_(platform::AllocateGlobal(size)) {
+    GlobalBlock(size_t size, Site site) : block_(platform::AllocateGlobal(size)) {
         if (!block_)
             throw CExceptionGeneric(EXGEN_LOWMEMORY, site);
     }

@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::system_clock;
 
-constexpr std::uintmax_t kLargestLog = 10 << 20;
+constexpr uintmax_t kLargestLog = 10 << 20;
 
 constexpr Named kStates[] = {
     {"LOADED_3", 3}, {"OPEN_4", 4}, {"ENABLED_5", 5}, {"XFERREADY_6", 6}, {"XFERRING_7", 7}};
@@ -27,7 +27,7 @@ CLog theLog;
 
 void MoveAsideIfOvergrown(const fs::path& file) {
     std::error_code error;
-    const std::uintmax_t size = fs::file_size(file, error);
+    const uintmax_t size = fs::file_size(file, error);
     if (error || size <= kLargestLog || !file.has_extension())
         return;
     fs::path old = file;

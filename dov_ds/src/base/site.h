@@ -5,7 +5,7 @@
 namespace dov::ds {
 
 // The parts of the source, as the log names them.
-enum class Module : std::uint8_t {
+enum class Module : uint8_t {
     Capability,
     CapSingleScalar,
     ControlUI,

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::size_t ByPointerSize(std::size_t on32Bit, std::size_t on64Bit) {
+constexpr size_t ByPointerSize(size_t on32Bit, size_t on64Bit) {
     return sizeof(void*) == 4 ? on32Bit : on64Bit;
 }
 

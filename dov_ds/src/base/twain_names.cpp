@@ -285,31 +285,31 @@ constexpr Named kConditionCodes[] = {
 
 } // namespace
 
-std::string DataGroupName(std::uint32_t value) {
+std::string DataGroupName(uint32_t value) {
     return NameOrHex(kDataGroups, value);
 }
 
-std::string DataTypeName(std::uint32_t value) {
+std::string DataTypeName(uint32_t value) {
     return NameOrHex(kDataTypes, value);
 }
 
-std::string MessageName(std::uint32_t value) {
+std::string MessageName(uint32_t value) {
     return NameOrHex(kMessages, value);
 }
 
-std::string CapabilityName(std::uint32_t value) {
+std::string CapabilityName(uint32_t value) {
     return NameOrHex(kCapabilities, value);
 }
 
-std::string ContainerName(std::uint32_t value) {
+std::string ContainerName(uint32_t value) {
     return NameOrHex(kContainers, value);
 }
 
-std::string ReturnCodeName(std::uint32_t value) {
+std::string ReturnCodeName(uint32_t value) {
     return NameOrHex(kReturnCodes, value);
 }
 
-std::string ConditionCodeName(std::uint32_t value) {
+std::string ConditionCodeName(uint32_t value) {
     return NameOrHex(kConditionCodes, value);
 }
 

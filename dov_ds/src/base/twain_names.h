@@ -7,12 +7,12 @@
 
 namespace dov::ds {
 
-std::string DataGroupName(std::uint32_t value);
-std::string DataTypeName(std::uint32_t value);
-std::string MessageName(std::uint32_t value);
-std::string CapabilityName(std::uint32_t value);
-std::string ContainerName(std::uint32_t value);
-std::string ReturnCodeName(std::uint32_t value);
-std::string ConditionCodeName(std::uint32_t value);
+std::string DataGroupName(uint32_t value);
+std::string DataTypeName(uint32_t value);
+std::string MessageName(uint32_t value);
+std::string CapabilityName(uint32_t value);
+std::string ContainerName(uint32_t value);
+std::string ReturnCodeName(uint32_t value);
+std::string ConditionCodeName(uint32_t value);
 
 } // namespace dov::ds

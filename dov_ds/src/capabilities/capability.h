@@ -15,7 +15,7 @@ namespace dov::ds {
 // in the capability's present unit, and whatever is refused leaves it as it was.
 class CCap {
 public:
-    enum class Which : std::uint8_t { All, Current, Default };
+    enum class Which : uint8_t { All, Current, Default };
 
     explicit CCap(CDescCap descriptor) : descriptor_(std::move(descriptor)) {}
     CCap(const CCap&) = delete;

@@ -12,7 +12,7 @@
 namespace dov::ds {
 namespace {
 
-std::size_t ItemSize(TW_UINT16 itemType) {
+size_t ItemSize(TW_UINT16 itemType) {
     switch (itemType) {
     case TWTY_INT16:
     case TWTY_UINT16:
@@ -23,7 +23,7 @@ std::size_t ItemSize(TW_UINT16 itemType) {
     }
 }
 
-std::size_t ItemsOffset(TW_UINT16 kind) {
+size_t ItemsOffset(TW_UINT16 kind) {
     switch (kind) {
     case TWON_ENUMERATION: return offsetof(TW_ENUMERATION, ItemList);
     case TWON_ARRAY: return offsetof(TW_ARRAY, ItemList);
@@ -31,8 +31,8 @@ std::size_t ItemsOffset(TW_UINT16 kind) {
     }
 }
 
-std::size_t BlockSize(const Container& container) {
-    const std::size_t end =
+size_t BlockSize(const Container& container) {
+    const size_t end =
         ItemsOffset(container.kind) + container.items.size() * ItemSize(container.itemType);
     // A list's record counts the one byte of its ItemList besides the items.
     return container.kind == TWON_ONEVALUE ? std::max(end, sizeof(TW_ONEVALUE)) : end + 1;
@@ -51,7 +51,7 @@ void Store(char* at, T value) {
 }
 
 CVal LoadString(const char* at) {
-    const std::size_t length = strnlen(at, sizeof(TW_STR255));
+    const size_t length = strnlen(at, sizeof(TW_STR255));
     if (length == sizeof(TW_STR255))
         throw CExceptionCaps(EXGEN_BADVALUE, Module::Capability);
     return std::string(at, length);
@@ -80,7 +80,7 @@ void StoreItem(char* at, TW_UINT16 itemType, const CVal& item) {
 }
 
 // All three records begin with ItemType, and both lists go on with NumItems.
-constexpr std::size_t kCountOffset = offsetof(TW_ARRAY, NumItems);
+constexpr size_t kCountOffset = offsetof(TW_ARRAY, NumItems);
 static_assert(kCountOffset == offsetof(TW_ENUMERATION, NumItems));
 
 } // namespace
@@ -116,18 +116,18 @@ Container ReadContainer(const TW_CAPABILITY& record, bool accepted, TW_UINT16 it
     // The item type and a list's count are the application's word, so what they make the source
     // read is held to the block: a frame or a string is longer than a TW_ONEVALUE's own Item.
     const bool oneValue = container.kind == TWON_ONEVALUE;
-    const std::size_t itemsOffset = ItemsOffset(container.kind);
-    const std::size_t blockSize = platform::GlobalBlockSize(record.hContainer);
+    const size_t itemsOffset = ItemsOffset(container.kind);
+    const size_t blockSize = platform::GlobalBlockSize(record.hContainer);
     if (blockSize < itemsOffset)
         throw CExceptionCaps(EXGEN_BADVALUE, Module::Capability);
     if (container.kind == TWON_ENUMERATION) {
-        container.currentIndex = Load<std::int32_t>(bytes + offsetof(TW_ENUMERATION, CurrentIndex));
+        container.currentIndex = Load<int32_t>(bytes + offsetof(TW_ENUMERATION, CurrentIndex));
     }
     const TW_UINT32 count = oneValue ? 1 : Load<TW_UINT32>(bytes + kCountOffset);
     if (count > (blockSize - itemsOffset) / ItemSize(itemType))
         throw CExceptionCaps(EXGEN_BADVALUE, Module::Capability);
     const char* const items = bytes + itemsOffset;
-    for (std::size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i)
         container.items.push_back(LoadItem(items + i * ItemSize(itemType), itemType));
     return container;
 }

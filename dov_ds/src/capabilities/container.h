@@ -13,8 +13,8 @@ struct Container {
     TW_UINT16 kind = TWON_ONEVALUE; // Or TWON_ENUMERATION, or TWON_ARRAY.
     TW_UINT16 itemType = TWTY_INT32;
     CValVector items;
-    std::int32_t currentIndex = 0; // Of an enumeration.
-    std::int32_t defaultIndex = 0; // Of an enumeration.
+    int32_t currentIndex = 0; // Of an enumeration.
+    int32_t defaultIndex = 0; // Of an enumeration.
 };
 
 // Fills ConType and hContainer. The new block belongs to the application.

@@ -21,7 +21,7 @@ inline constexpr TW_UINT32 kNegotiable = kReadOnly | TWQC_SET | TWQC_RESET;
 // What a capability is and may be. Each live capability has a copy of its own, so that neither a
 // change of unit nor a reader's model leaves a trace in the next opening.
 struct CDescCap {
-    enum class Family : std::uint8_t { SingleScalar, MultiScalar, SingleVector };
+    enum class Family : uint8_t { SingleScalar, MultiScalar, SingleVector };
 
     TW_UINT16 id = 0;
     std::string_view name; // Also its key in the settings file.

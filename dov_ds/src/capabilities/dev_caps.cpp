@@ -9,9 +9,9 @@
 namespace dov::ds {
 namespace {
 
-constexpr std::size_t kLongestStartValue = sizeof(TW_STR255) - 1;
+constexpr size_t kLongestStartValue = sizeof(TW_STR255) - 1;
 
-TW_UINT16 BitDepthOf(std::int64_t pixelType) {
+TW_UINT16 BitDepthOf(int64_t pixelType) {
     switch (pixelType) {
     case TWPT_BW: return ICAP_BITDEPTH_BW;
     case TWPT_GRAY: return ICAP_BITDEPTH_GRAY;
@@ -83,7 +83,7 @@ void CDevCaps::SetCapCurrent(TW_UINT16 id, const CVal& value) {
     UpdateDependents(id);
 }
 
-void CDevCaps::SetCapCurrentIndex(TW_UINT16 id, std::size_t index) {
+void CDevCaps::SetCapCurrentIndex(TW_UINT16 id, size_t index) {
     GetCap<CCapMultiScalar>(id).SetCurrentIndex(index);
     UpdateDependents(id);
 }
@@ -113,7 +113,7 @@ void CDevCaps::UpdateCompressions() {
                                    : CValVector(1, TWCP_NONE);
     const auto kept = std::find(offered.begin(), offered.end(), compression.GetCurrent());
     compression.SetValues(
-        offered, kept == offered.end() ? 0 : static_cast<std::int32_t>(kept - offered.begin()));
+        offered, kept == offered.end() ? 0 : static_cast<int32_t>(kept - offered.begin()));
 }
 
 } // namespace dov::ds

@@ -50,7 +50,7 @@ public:
 
     // The source's own changes, which read-only capabilities take too.
     void SetCapCurrent(TW_UINT16 id, const CVal& value);
-    void SetCapCurrentIndex(TW_UINT16 id, std::size_t index);
+    void SetCapCurrentIndex(TW_UINT16 id, size_t index);
     void ResetCap(TW_UINT16 id);
 
 private:

@@ -9,7 +9,7 @@
 namespace dov::ds {
 namespace {
 
-std::optional<std::size_t> IndexOf(const CValVector& values, const CVal& value) {
+std::optional<size_t> IndexOf(const CValVector& values, const CVal& value) {
     const auto found = std::find(values.begin(), values.end(), value);
     if (found == values.end())
         return std::nullopt;
@@ -17,12 +17,12 @@ std::optional<std::size_t> IndexOf(const CValVector& values, const CVal& value) 
 }
 
 // Of two entries equally near, the later one.
-std::size_t NearestIndex(const CValVector& values, TW_FIX32 value) {
-    const auto distance = [&](std::size_t i) {
+size_t NearestIndex(const CValVector& values, TW_FIX32 value) {
+    const auto distance = [&](size_t i) {
         return std::abs(Fix32ToDouble(values[i].fix32()) - Fix32ToDouble(value));
     };
-    std::size_t nearest = 0;
-    for (std::size_t i = 1; i < values.size(); ++i) {
+    size_t nearest = 0;
+    for (size_t i = 1; i < values.size(); ++i) {
         if (distance(i) <= distance(nearest))
             nearest = i;
     }
@@ -52,8 +52,8 @@ Container CCapMultiScalar::Get(Which which) const {
     return {.kind = TWON_ENUMERATION,
             .itemType = descriptor().itemType,
             .items = GetValues(),
-            .currentIndex = static_cast<std::int32_t>(currentIndex_),
-            .defaultIndex = static_cast<std::int32_t>(defaultIndex_)};
+            .currentIndex = static_cast<int32_t>(currentIndex_),
+            .defaultIndex = static_cast<int32_t>(defaultIndex_)};
 }
 
 bool CCapMultiScalar::Accepts(TW_UINT16 containerKind) const {
@@ -68,14 +68,14 @@ void CCapMultiScalar::Store(const Container& container) {
     WriteList(descriptor().itemType, container.items, currentIndex_);
 }
 
-std::optional<std::size_t> CCapMultiScalar::Find(const CVal& value) const {
+std::optional<size_t> CCapMultiScalar::Find(const CVal& value) const {
     const CValVector values = GetValues();
-    const std::optional<std::size_t> exact = IndexOf(values, value);
+    const std::optional<size_t> exact = IndexOf(values, value);
     return exact || !descriptor().adjusts ? exact : NearestIndex(values, value.fix32());
 }
 
 void CCapMultiScalar::SetCurrent(const CVal& value) {
-    const std::optional<std::size_t> index = Find(value);
+    const std::optional<size_t> index = Find(value);
     if (!index)
         throw CExceptionCaps(EXGEN_BADVALUE, Module::Capability);
     currentIndex_ = *index;
@@ -83,22 +83,22 @@ void CCapMultiScalar::SetCurrent(const CVal& value) {
         MarkAdjusted();
 }
 
-void CCapMultiScalar::SetCurrentIndex(std::size_t index) {
+void CCapMultiScalar::SetCurrentIndex(size_t index) {
     if (index >= entries_.size())
         throw CExceptionCaps(EXGEN_BADVALUE, Module::Capability);
     currentIndex_ = index;
 }
 
-void CCapMultiScalar::SetValues(const CValVector& values, std::int32_t currentIndex) {
+void CCapMultiScalar::SetValues(const CValVector& values, int32_t currentIndex) {
     // An index that TWAIN reads as unsigned: "don't care" is past the end of any list.
-    const auto current = static_cast<std::size_t>(static_cast<std::uint32_t>(currentIndex));
+    const auto current = static_cast<size_t>(static_cast<uint32_t>(currentIndex));
     if (current >= values.size())
         throw CExceptionCaps(EXGEN_BADVALUE, Module::Capability);
 
     const CValVector allowed = FromDescriptor(descriptor().allowed);
     CValVector entries;
     for (const CVal& value : values) {
-        const std::optional<std::size_t> index = IndexOf(allowed, value);
+        const std::optional<size_t> index = IndexOf(allowed, value);
         if (!index)
             throw CExceptionCaps(EXGEN_BADVALUE, Module::Capability);
         entries.push_back(descriptor().allowed[*index]);

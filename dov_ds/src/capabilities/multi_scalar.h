@@ -19,12 +19,12 @@ public:
     [[nodiscard]] CVal GetDefault() const override { return GetValues().at(defaultIndex_); }
     [[nodiscard]] CValVector GetValues() const { return GetValues(units()); }
     [[nodiscard]] CValVector GetValues(Units units) const;
-    [[nodiscard]] std::size_t currentIndex() const { return currentIndex_; }
+    [[nodiscard]] size_t currentIndex() const { return currentIndex_; }
 
     void SetCurrent(const CVal& value) override;
-    void SetCurrentIndex(std::size_t index);
+    void SetCurrentIndex(size_t index);
     // Raises EXGEN_BADVALUE unless `currentIndex` names an entry of `values`.
-    void SetValues(const CValVector& values, std::int32_t currentIndex);
+    void SetValues(const CValVector& values, int32_t currentIndex);
     void Reset() override;
 
     // Takes an entry out of the descriptor, so that no reset brings it back. Where it was the
@@ -36,11 +36,11 @@ private:
     void Store(const Container& container) override;
 
     // The position of `value`, or of the nearest entry if the descriptor says so.
-    [[nodiscard]] std::optional<std::size_t> Find(const CVal& value) const;
+    [[nodiscard]] std::optional<size_t> Find(const CVal& value) const;
 
     CValVector entries_; // In the descriptor's unit, so that 300 dpi stays exactly 300.
-    std::size_t currentIndex_ = 0;
-    std::size_t defaultIndex_ = 0;
+    size_t currentIndex_ = 0;
+    size_t defaultIndex_ = 0;
 };
 
 } // namespace dov::ds

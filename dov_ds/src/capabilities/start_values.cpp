@@ -10,7 +10,7 @@
 namespace dov::ds {
 namespace {
 
-constexpr std::size_t kFrameEdges = 4;
+constexpr size_t kFrameEdges = 4;
 
 void Require(bool condition, int line = __builtin_LINE()) {
     if (!condition)
@@ -19,8 +19,8 @@ void Require(bool condition, int line = __builtin_LINE()) {
 
 std::vector<std::string_view> Split(std::string_view text, std::string_view separators) {
     std::vector<std::string_view> words;
-    for (std::size_t at = text.find_first_not_of(separators); at != std::string_view::npos;) {
-        const std::size_t end = text.find_first_of(separators, at);
+    for (size_t at = text.find_first_not_of(separators); at != std::string_view::npos;) {
+        const size_t end = text.find_first_of(separators, at);
         words.push_back(text.substr(at, end - at));
         at = text.find_first_not_of(separators, end);
     }
@@ -47,9 +47,9 @@ TW_FIX32 ParseFix32(std::string_view text) {
 
 // A number that fits the item's bits is taken as signed or unsigned, as the item is.
 CVal ParseInteger(TW_UINT16 itemType, std::string_view text) {
-    const std::int64_t number = text.starts_with("0x")
-                                    ? LeadingNumber<std::int64_t>(text.substr(2), 16)
-                                    : LeadingNumber<std::int64_t>(text);
+    const int64_t number = text.starts_with("0x")
+                                    ? LeadingNumber<int64_t>(text.substr(2), 16)
+                                    : LeadingNumber<int64_t>(text);
     if (itemType == TWTY_UINT32) {
         Require(number >= INT32_MIN && number <= UINT32_MAX);
         return static_cast<TW_UINT32>(number);
@@ -92,7 +92,7 @@ CValVector ParseStartValues(const CDescCap& descriptor, std::string_view text) {
     CValVector values;
     if (descriptor.itemType == TWTY_FRAME) {
         const std::vector<std::string_view> edges = FrameEdges(text);
-        for (std::size_t i = 0; i < edges.size(); i += kFrameEdges)
+        for (size_t i = 0; i < edges.size(); i += kFrameEdges)
             values.emplace_back(ParseFrame(std::span(edges).subspan(i)));
     } else {
         for (const std::string_view word : Split(text, ", "))

@@ -2,7 +2,7 @@
 
 namespace dov::ds {
 
-std::int64_t CVal::rounded() const {
+int64_t CVal::rounded() const {
     return std::holds_alternative<TW_FIX32>(value_) ? Fix32ValToInt(fix32()) : integer();
 }
 

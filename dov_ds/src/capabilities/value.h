@@ -17,12 +17,12 @@ namespace dov::ds {
 // throws.
 class CVal {
 public:
-    CVal(std::int64_t number = 0) : value_(number) {}
+    CVal(int64_t number = 0) : value_(number) {}
     CVal(TW_FIX32 number) : value_(number) {}
     CVal(const TW_FRAME& frame) : value_(frame) {}
     CVal(std::string text) : value_(std::move(text)) {}
 
-    [[nodiscard]] std::int64_t integer() const { return std::get<std::int64_t>(value_); }
+    [[nodiscard]] int64_t integer() const { return std::get<int64_t>(value_); }
     [[nodiscard]] TW_FIX32 fix32() const { return std::get<TW_FIX32>(value_); }
     [[nodiscard]] const TW_FRAME& frame() const { return std::get<TW_FRAME>(value_); }
     [[nodiscard]] const std::string& text() const { return std::get<std::string>(value_); }
@@ -30,7 +30,7 @@ public:
     [[nodiscard]] bool isFrame() const { return std::holds_alternative<TW_FRAME>(value_); }
 
     // An integer, or a fixed-point number rounded half away from zero.
-    [[nodiscard]] std::int64_t rounded() const;
+    [[nodiscard]] int64_t rounded() const;
 
     // The order of ranges: numbers by size, texts byte by byte, frames by enclosure.
     [[nodiscard]] bool NotAbove(const CVal& other) const;
@@ -38,7 +38,7 @@ public:
     bool operator==(const CVal& other) const { return NotAbove(other) && other.NotAbove(*this); }
 
 private:
-    std::variant<std::int64_t, TW_FIX32, TW_FRAME, std::string> value_;
+    std::variant<int64_t, TW_FIX32, TW_FRAME, std::string> value_;
 };
 
 using CValVector = std::vector<CVal>;

@@ -27,7 +27,7 @@ std::string ValueText(TW_UINT16 itemType, const CVal& value) {
     case TWTY_FIX32: return Format("%f", Fix32ToDouble(value.fix32()));
     case TWTY_FRAME: return FrameText(value.frame());
     case TWTY_STR255: return value.text();
-    default: return Format("%d", static_cast<std::int32_t>(value.integer()));
+    default: return Format("%d", static_cast<int32_t>(value.integer()));
     }
 }
 
@@ -49,7 +49,7 @@ void WriteVals(TW_UINT16 itemType, const CValVector& values) {
     Log().Write([&] { return ValuesText(itemType, values) + "\r\n"; });
 }
 
-void WriteList(TW_UINT16 itemType, const CValVector& values, std::size_t currentIndex) {
+void WriteList(TW_UINT16 itemType, const CValVector& values, size_t currentIndex) {
     Log().Write([&] {
         const std::string current =
             currentIndex < values.size() ? ValueText(itemType, values[currentIndex]) : "unknown";

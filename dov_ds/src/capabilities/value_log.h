@@ -11,6 +11,6 @@ namespace dov::ds {
 
 void WriteVal(TW_UINT16 itemType, const CVal& value);
 void WriteVals(TW_UINT16 itemType, const CValVector& values);
-void WriteList(TW_UINT16 itemType, const CValVector& values, std::size_t currentIndex);
+void WriteList(TW_UINT16 itemType, const CValVector& values, size_t currentIndex);
 
 } // namespace dov::ds

@@ -7,7 +7,7 @@ namespace {
 
 constexpr struct {
     TW_INT16 font;
-    std::uint8_t bit;
+    uint8_t bit;
 } kOpticalFonts[] = {
     {CTW_OCRA, DI_FONT_OCRA},
     {CTW_OCRB, DI_FONT_OCRB},
@@ -17,7 +17,7 @@ constexpr struct {
 
 } // namespace
 
-std::uint8_t OpticalFontBit(std::int64_t font) {
+uint8_t OpticalFontBit(int64_t font) {
     for (const auto& entry : kOpticalFonts) {
         if (entry.font == font)
             return entry.bit;
@@ -25,7 +25,7 @@ std::uint8_t OpticalFontBit(std::int64_t font) {
     return 0;
 }
 
-TW_INT16 OpticalFontOf(std::uint32_t mask) {
+TW_INT16 OpticalFontOf(uint32_t mask) {
     for (const auto& entry : kOpticalFonts) {
         if (entry.bit == mask)
             return entry.font;

@@ -14,12 +14,12 @@ struct Codeline {
 };
 
 // The reader's decode register and dov_img name optical fonts by the same bits.
-inline constexpr std::uint8_t kAllOpticalFonts = 15;
+inline constexpr uint8_t kAllOpticalFonts = 15;
 
 // The bit of an optical font; 0 for CTW_NONE.
-std::uint8_t OpticalFontBit(std::int64_t font);
+uint8_t OpticalFontBit(int64_t font);
 
 // The font of a mask of exactly one bit; otherwise 0.
-TW_INT16 OpticalFontOf(std::uint32_t mask);
+TW_INT16 OpticalFontOf(uint32_t mask);
 
 } // namespace dov::ds

@@ -17,7 +17,7 @@ bool IsRecentEnough(const platform::FileVersion& version) {
     return version >= platform::FileVersion{2, 14};
 }
 
-void Check(std::int32_t result, Site site) {
+void Check(int32_t result, Site site) {
     if (result != DI_OK)
         throw CExceptionGeneric(EXGEN_DOVIMGERR, site, result);
 }
@@ -105,7 +105,7 @@ Image Image::FromBmp(const ImageLibrary& library, const void* bmp) {
     return {library, handle};
 }
 
-DI_IMAGE_INFO Image::GetInfo(std::uint32_t items) const {
+DI_IMAGE_INFO Image::GetInfo(uint32_t items) const {
     DI_IMAGE_INFO info{.layout = DI_INFO_LAYOUT_2, .items = items};
     Check(library_->DI_GetInfo(handle_, &info), Module::Scanner);
     return info;
@@ -124,7 +124,7 @@ void Image::Save(DI_SAVE_PARAMS params) const {
 std::optional<DI_READ_RESULT> Image::ReadOcr(DI_OCR_PARAMS params) const {
     params.layout = DI_OCR_LAYOUT;
     DI_READ_RESULT result{.layout = DI_RESULT_LAYOUT};
-    std::int32_t count = 1;
+    int32_t count = 1;
     Check(library_->DI_ReadOcr(handle_, &result, &count, &params), Module::Scanner);
     return count > 0 ? std::optional(result) : std::nullopt;
 }

@@ -18,7 +18,7 @@ public:
     ~ImageLibrary();
 
     // One of DI_OCR_ENGINE_*, or 0 for none.
-    [[nodiscard]] std::uint32_t ocrEngine() const { return ocrEngine_; }
+    [[nodiscard]] uint32_t ocrEngine() const { return ocrEngine_; }
 
     DOV_BOUND(DI_Init);
     DOV_BOUND(DI_Deinit);
@@ -34,7 +34,7 @@ public:
 private:
     void InitOcrEngine();
 
-    std::uint32_t ocrEngine_ = 0;
+    uint32_t ocrEngine_ = 0;
 };
 
 // An open image of dov_img, closed with its owner. The methods fill in each record's layout
@@ -49,7 +49,7 @@ public:
     // A copy of a BMP file in memory.
     static Image FromBmp(const ImageLibrary& library, const void* bmp);
 
-    [[nodiscard]] DI_IMAGE_INFO GetInfo(std::uint32_t items) const;
+    [[nodiscard]] DI_IMAGE_INFO GetInfo(uint32_t items) const;
     void Process(DI_PROCESS_PARAMS params) const;
     void Save(DI_SAVE_PARAMS params) const;
     [[nodiscard]] std::optional<DI_READ_RESULT> ReadOcr(DI_OCR_PARAMS params) const;

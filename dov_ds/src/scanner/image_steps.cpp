@@ -30,7 +30,7 @@ void ApplyOrientation(const Image& image, const CDevCaps& caps) {
     const bool deskew = caps.IsOn(ICAP_AUTOMATICDESKEW);
     if (rotation == 0 && !deskew)
         return;
-    image.Process({.crop = deskew ? std::uint32_t{DI_CROP_AFTER_DESKEW} : 0,
+    image.Process({.crop = deskew ? uint32_t{DI_CROP_AFTER_DESKEW} : 0,
                    .rotation = rotation,
                    .deskew = deskew,
                    .deskewParameter = DI_DESKEW_PARAMETER});
@@ -40,7 +40,7 @@ void ApplyColour(const Image& image, const CDevCaps& caps) {
     const auto level = [&](TW_UINT16 id) { return Fix32ValToInt(caps.Current(id).fix32()); };
     if (caps.Current(ICAP_PIXELTYPE) == TWPT_BW) {
         image.Process({.conversion = DI_DEPTH_BILEVEL,
-                       .threshold = static_cast<std::uint32_t>(level(ICAP_THRESHOLD))});
+                       .threshold = static_cast<uint32_t>(level(ICAP_THRESHOLD))});
         return;
     }
     const int brightness = level(ICAP_BRIGHTNESS) / kTwainStepsPerLevel;

@@ -10,12 +10,12 @@ void CImgQueue::Enable(bool enabled) {
     changed_.notify_all();
 }
 
-void CImgQueue::WaitForRoom(std::uint32_t document) {
+void CImgQueue::WaitForRoom(uint32_t document) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return !enabled_ || document < delivering_ + kDocumentsAhead; });
 }
 
-void CImgQueue::Push(std::uint32_t document, CImgData side) {
+void CImgQueue::Push(uint32_t document, CImgData side) {
     const std::lock_guard lock(mutex_);
     if (!enabled_)
         return;
@@ -23,7 +23,7 @@ void CImgQueue::Push(std::uint32_t document, CImgData side) {
     changed_.notify_all();
 }
 
-void CImgQueue::Finish(std::uint32_t document, const std::optional<CExceptionGeneric>& failure) {
+void CImgQueue::Finish(uint32_t document, const std::optional<CExceptionGeneric>& failure) {
     const std::lock_guard lock(mutex_);
     if (!enabled_)
         return;

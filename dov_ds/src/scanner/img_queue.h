@@ -14,7 +14,7 @@
 
 namespace dov::ds {
 
-enum class Side : std::uint8_t { Front, Rear };
+enum class Side : uint8_t { Front, Rear };
 
 // Only a front side has any.
 struct Codelines {
@@ -38,18 +38,18 @@ class CImgQueue {
 public:
     // How far the feeder may run ahead of the application. This bounds both the memory that
     // waiting images take and the cheques that are lost when the application gives up.
-    static constexpr std::uint32_t kDocumentsAhead = 4;
+    static constexpr uint32_t kDocumentsAhead = 4;
 
     // Empties the queue. While it is disabled it drops whatever it is given.
     void Enable(bool enabled);
 
     // Waits until `document` may be fed, or the queue is disabled.
-    void WaitForRoom(std::uint32_t document);
+    void WaitForRoom(uint32_t document);
 
-    void Push(std::uint32_t document, CImgData side);
+    void Push(uint32_t document, CImgData side);
 
     // The document's worker has nothing more to give.
-    void Finish(std::uint32_t document, const std::optional<CExceptionGeneric>& failure);
+    void Finish(uint32_t document, const std::optional<CExceptionGeneric>& failure);
 
     // Waits for the next side. Raises a worker's failure once the sides before it are taken.
     CImgData Pop();
@@ -63,8 +63,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::map<std::uint32_t, Document> documents_;
-    std::uint32_t delivering_ = 0;
+    std::map<uint32_t, Document> documents_;
+    uint32_t delivering_ = 0;
     bool enabled_ = false;
 };
 

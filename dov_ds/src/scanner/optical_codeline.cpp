@@ -11,12 +11,12 @@ namespace {
 constexpr double kBandOffsetInches = 3 / 25.4;
 constexpr double kBandHeightInches = 13.256 / 25.4;
 
-constexpr std::uint32_t kEngineTuning = 30;
+constexpr uint32_t kEngineTuning = 30;
 
 // 0 when nothing is to be read.
-std::uint32_t FontMask(std::uint32_t engine, const CCapSingleVector& enabled) {
+uint32_t FontMask(uint32_t engine, const CCapSingleVector& enabled) {
     const CValVector& fonts = enabled.GetCurrent();
-    std::uint32_t mask = 0;
+    uint32_t mask = 0;
     for (const CVal& font : fonts)
         mask |= OpticalFontBit(font.integer());
     if (mask == 0 || engine == 0)
@@ -28,8 +28,8 @@ std::uint32_t FontMask(std::uint32_t engine, const CCapSingleVector& enabled) {
     throw CExceptionGeneric(EXGEN_SWBUG, Module::Scanner);
 }
 
-std::int32_t Dots(double inches, double dpi) {
-    return static_cast<std::int32_t>(std::lround(inches * dpi));
+int32_t Dots(double inches, double dpi) {
+    return static_cast<int32_t>(std::lround(inches * dpi));
 }
 
 // The edges of a codeline's frame are distances from the image's right and bottom edges.
@@ -39,7 +39,7 @@ void SetReadingFrame(DI_OCR_PARAMS& params, const CDevCaps& caps, const DI_IMAGE
     if (frames.empty() || frames.front() == TW_FRAME{}) {
         params.corner = DI_CORNER_BOTTOM_LEFT;
         params.frame = {0, Dots(kBandOffsetInches, image.xDpi), INT32_MAX,
-                        static_cast<std::int32_t>(kBandHeightInches * image.xDpi)};
+                        static_cast<int32_t>(kBandHeightInches * image.xDpi)};
         return;
     }
     const TW_FRAME& frame = frames.front().frame();
@@ -64,9 +64,9 @@ TW_FRAME FrameInInches(const DI_READ_RESULT& result, const DI_IMAGE_INFO& image)
 
 } // namespace
 
-std::optional<Codeline> ReadOcrCodeline(const Image& image, std::uint32_t engine,
+std::optional<Codeline> ReadOcrCodeline(const Image& image, uint32_t engine,
                                         const CDevCaps& caps) {
-    const std::uint32_t fonts =
+    const uint32_t fonts =
         FontMask(engine, caps.GetCap<CCapSingleVector>(CCAP_ENABLE_OPTICAL_CODELINE));
     if (fonts == 0)
         return std::nullopt;

@@ -47,7 +47,7 @@ bool CScanMachine::JoinWorkers(std::chrono::milliseconds limit) {
     return true;
 }
 
-void CScanMachine::StartDoc(std::uint32_t number) {
+void CScanMachine::StartDoc(uint32_t number) {
     workers_.Start([this, number] { DocThreadProc({.number = number}); });
 }
 

@@ -11,13 +11,13 @@ namespace dov::ds {
 
 // One document on its way through the reader.
 struct CDoc {
-    std::uint32_t number = 0;  // In its acquisition, from 0.
-    std::uint8_t deviceId = 0; // 0 until the reader has given one.
+    uint32_t number = 0;  // In its acquisition, from 0.
+    uint8_t deviceId = 0; // 0 until the reader has given one.
 };
 
 struct Batch {
     bool duplex = false;
-    std::uint32_t mostDocuments = 1; // It ends sooner when the feeder runs empty.
+    uint32_t mostDocuments = 1; // It ends sooner when the feeder runs empty.
 };
 
 // Runs an acquisition as a chain of workers, one for each document. A worker feeds its document,
@@ -57,7 +57,7 @@ private:
     // Frees the document in the reader, if it ever had an id there, and clears the id.
     virtual void EndDoc(CDoc& document) = 0;
 
-    void StartDoc(std::uint32_t number);
+    void StartDoc(uint32_t number);
     void DocThreadProc(CDoc document) noexcept;
     void HandleDoc(CDoc& document);
     void ReadSide(const CDoc& document, Side side, bool lastDocument);

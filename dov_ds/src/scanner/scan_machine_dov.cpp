@@ -7,26 +7,26 @@ namespace dov::ds {
 namespace {
 
 // The firmware's further reset types, which the source sends once, to start from a known state.
-constexpr std::uint8_t kOpeningResets[] = {DOV_RESET_DOCUMENTS, DOV_RESET_ERRORS, 0x30, 0x70};
+constexpr uint8_t kOpeningResets[] = {DOV_RESET_DOCUMENTS, DOV_RESET_ERRORS, 0x30, 0x70};
 
-constexpr std::uint8_t kGreyMode = 1;
-constexpr std::uint8_t kColourMode = 2;
-constexpr std::uint8_t kCropChoiceBits = 0x03;
-constexpr std::uint8_t kKeepBorders = 0x02;
-constexpr std::uint8_t kBetterCodelineOnly = 1;
-constexpr std::uint8_t kRunThrough = 1; // The work mode in which no document is held.
-constexpr std::uint8_t kStopAtDoubleFeed = 6;
+constexpr uint8_t kGreyMode = 1;
+constexpr uint8_t kColourMode = 2;
+constexpr uint8_t kCropChoiceBits = 0x03;
+constexpr uint8_t kKeepBorders = 0x02;
+constexpr uint8_t kBetterCodelineOnly = 1;
+constexpr uint8_t kRunThrough = 1; // The work mode in which no document is held.
+constexpr uint8_t kStopAtDoubleFeed = 6;
 
 struct ImageRegister {
-    std::uint8_t mode = 0;
-    std::uint8_t resolution = 0;
-    std::uint8_t grey = 0;
-    std::uint8_t colour = 0;
-    std::uint8_t crop = 0;
-    std::uint8_t compression = 0;
-    std::uint8_t quality = 0;
-    std::uint8_t brightness = 0;
-    std::uint8_t contrast = 0;
+    uint8_t mode = 0;
+    uint8_t resolution = 0;
+    uint8_t grey = 0;
+    uint8_t colour = 0;
+    uint8_t crop = 0;
+    uint8_t compression = 0;
+    uint8_t quality = 0;
+    uint8_t brightness = 0;
+    uint8_t contrast = 0;
     DOV_REG_WINDOWS windows{};
 };
 
@@ -44,7 +44,7 @@ void WriteImageRegister(const DeviceLibrary& usb, const ImageRegister& r) {
                                           &r.windows));
 }
 
-std::uint8_t ResolutionCode(int dpi) {
+uint8_t ResolutionCode(int dpi) {
     switch (dpi) {
     case 100: return 4;
     case 200: return 2;
@@ -53,7 +53,7 @@ std::uint8_t ResolutionCode(int dpi) {
     }
 }
 
-std::uint8_t MagneticTypeCode(std::int64_t font) {
+uint8_t MagneticTypeCode(int64_t font) {
     switch (font) {
     case CTW_CMC7: return 1;
     case CTW_E13B: return 2;
@@ -62,7 +62,7 @@ std::uint8_t MagneticTypeCode(std::int64_t font) {
     }
 }
 
-std::uint8_t OpticalFontMask(const CValVector& fonts) {
+uint8_t OpticalFontMask(const CValVector& fonts) {
     if (fonts.size() > 1)
         return kAllOpticalFonts;
     return fonts.empty() ? 0 : OpticalFontBit(fonts.front().integer());
@@ -73,7 +73,7 @@ std::uint8_t OpticalFontMask(const CValVector& fonts) {
 // Turning to the operator's wish is the source's own step, so the device library must not do it
 // too. But only the device library knows which way each side of a cheque, which a cheque reader
 // sees on its end, must turn to stand upright.
-std::uint8_t CScanMachineDov::HostTurn(std::string_view modelName) const {
+uint8_t CScanMachineDov::HostTurn(std::string_view modelName) const {
     if (info_.sendsRawImages())
         return 0;
     const Model* const model = KnownModel(modelName);
@@ -85,7 +85,7 @@ CScanMachineDov::CScanMachineDov(CImgQueue& queue, const ImageLibrary& images)
     DOV_HANDLE handle = 0;
     char model[256] = {};
     char identity[256] = {};
-    std::uint16_t version = 0;
+    uint16_t version = 0;
     const DOV_RESULT result =
         usb_.DOV_Open_Device(nullptr, &handle, model, identity, "*", nullptr, &version);
     try {
@@ -108,7 +108,7 @@ CScanMachineDov::~CScanMachineDov() {
 }
 
 void CScanMachineDov::SetUp(std::string_view modelName) {
-    for (const std::uint8_t type : kOpeningResets)
+    for (const uint8_t type : kOpeningResets)
         CheckDevice(usb_.DOV_Reset(kDevice, type));
     CheckDevice(usb_.DOV_GetRegister_HWConfigEx(kDevice, &info_.hardware));
 

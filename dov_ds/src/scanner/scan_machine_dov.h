@@ -10,10 +10,10 @@
 namespace dov::ds {
 
 struct ReaderSettings {
-    std::int64_t pixelType = TWPT_GRAY;
+    int64_t pixelType = TWPT_GRAY;
     int dpi = 200;
     bool detectBorders = true;
-    std::int64_t magneticFont = CTW_NONE;
+    int64_t magneticFont = CTW_NONE;
     CValVector opticalFonts;
 };
 
@@ -34,23 +34,23 @@ public:
 
 private:
     struct Status {
-        std::uint8_t state = 0;
-        std::uint8_t error = 0;
-        std::uint8_t feeder = 0;
-        std::uint8_t path = 0;
-        std::uint8_t pockets = 0;
-        std::uint8_t badge = 0;
+        uint8_t state = 0;
+        uint8_t error = 0;
+        uint8_t feeder = 0;
+        uint8_t path = 0;
+        uint8_t pockets = 0;
+        uint8_t badge = 0;
     };
 
     void SetUp(std::string_view modelName);
-    [[nodiscard]] std::uint8_t HostTurn(std::string_view modelName) const;
+    [[nodiscard]] uint8_t HostTurn(std::string_view modelName) const;
     void ConfigureImages(const ReaderSettings& settings) const;
     void ConfigureCodelines(const ReaderSettings& settings);
     DOV_RESULT ReadStatus(Status& status) const;
     void WaitUntilReady() const;
     [[nodiscard]] bool OperatorRetries(const char* trouble) const;
-    [[nodiscard]] Image ReceiveRawImage(std::uint8_t id, std::uint8_t selector) const;
-    [[nodiscard]] Image ReceiveProcessedImage(std::uint8_t id, std::uint8_t selector) const;
+    [[nodiscard]] Image ReceiveRawImage(uint8_t id, uint8_t selector) const;
+    [[nodiscard]] Image ReceiveProcessedImage(uint8_t id, uint8_t selector) const;
 
     void Reset() override;
     bool ProcessDoc(CDoc& document) override;

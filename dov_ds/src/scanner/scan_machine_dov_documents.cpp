@@ -14,10 +14,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::uint8_t kReadyToFeed = 1;
+constexpr uint8_t kReadyToFeed = 1;
 constexpr int kReadyPolls = 50;
 constexpr auto kReadyPollInterval = 100ms;
-constexpr std::uint32_t kLargestImage = 32 << 20;
+constexpr uint32_t kLargestImage = 32 << 20;
 
 struct Trouble {
     const char* text;
@@ -36,7 +36,7 @@ Trouble TroubleOf(DOV_RESULT result) {
 
 // The reader puts a letter for the font before the text. After 'o' the font is whichever it was
 // told to read.
-Codelines ParseCodeline(const std::string& reading, std::uint8_t opticalFontMask) {
+Codelines ParseCodeline(const std::string& reading, uint8_t opticalFontMask) {
     if (reading.size() < 2)
         return {};
     const auto in = [&](TW_INT16 font) { return std::vector<Codeline>{{reading.substr(1), font}}; };
@@ -53,18 +53,18 @@ Codelines ParseCodeline(const std::string& reading, std::uint8_t opticalFontMask
 }
 
 // Not filled, so only the pages that the image touches cost memory.
-std::unique_ptr<std::byte[]> ImageBuffer(std::size_t size = kLargestImage) {
+std::unique_ptr<std::byte[]> ImageBuffer(size_t size = kLargestImage) {
     return std::make_unique_for_overwrite<std::byte[]>(size);
 }
 
 // The device library is not told the size of the bitmap that it fills, and goes by the raw
 // image's header, as this does. A colour image of the older generation grows threefold.
-std::size_t BitmapRoom(const void* raw) {
-    constexpr std::uint64_t kHeaders = 1078; // with the grey palette
-    const std::uint64_t room = raw::MostDecodedBytes(raw) + kHeaders;
-    if (room > static_cast<std::uint64_t>(PTRDIFF_MAX))
+size_t BitmapRoom(const void* raw) {
+    constexpr uint64_t kHeaders = 1078; // with the grey palette
+    const uint64_t room = raw::MostDecodedBytes(raw) + kHeaders;
+    if (room > static_cast<uint64_t>(PTRDIFF_MAX))
         throw CExceptionGeneric(EXGEN_LOWMEMORY, Module::ScanMachineDov);
-    return static_cast<std::size_t>(room);
+    return static_cast<size_t>(room);
 }
 
 } // namespace
@@ -106,7 +106,7 @@ Codelines CScanMachineDov::ReceiveCodeline(const CDoc& document) {
     if (decode_.mtyp == 0 && decode_.otyp == 0)
         return {};
     TW_STR255 text = {};
-    std::uint32_t size = sizeof text;
+    uint32_t size = sizeof text;
     const DOV_RESULT result = usb_.DOV_ReceiveCodeline(kDevice, document.deviceId, text, &size);
     if (result == DOV_ERR_CODELINE_EMPTY || result == DOV_ERR_NO_CODELINE)
         return {};
@@ -116,14 +116,14 @@ Codelines CScanMachineDov::ReceiveCodeline(const CDoc& document) {
 }
 
 Image CScanMachineDov::ReceiveImage(const CDoc& document, Side side) {
-    const std::uint8_t selector = side == Side::Front ? DOV_SEL_FRONT : DOV_SEL_REAR;
+    const uint8_t selector = side == Side::Front ? DOV_SEL_FRONT : DOV_SEL_REAR;
     return info_.sendsRawImages() ? ReceiveRawImage(document.deviceId, selector)
                                   : ReceiveProcessedImage(document.deviceId, selector);
 }
 
-Image CScanMachineDov::ReceiveRawImage(std::uint8_t id, std::uint8_t selector) const {
+Image CScanMachineDov::ReceiveRawImage(uint8_t id, uint8_t selector) const {
     auto raw = ImageBuffer();
-    std::uint32_t size = kLargestImage;
+    uint32_t size = kLargestImage;
     CheckDevice(usb_.DOV_ReceiveImage(kDevice, selector, id, raw.get(), &size));
     const auto bmp = ImageBuffer(BitmapRoom(raw.get()));
     CheckDevice(usb_.DOV_ConvertImage(kDevice, raw.get(), DOV_FMT_BMP, bmp.get(), nullptr,
@@ -132,7 +132,7 @@ Image CScanMachineDov::ReceiveRawImage(std::uint8_t id, std::uint8_t selector) c
     return Image::FromBmp(images_, bmp.get());
 }
 
-Image CScanMachineDov::ReceiveProcessedImage(std::uint8_t id, std::uint8_t selector) const {
+Image CScanMachineDov::ReceiveProcessedImage(uint8_t id, uint8_t selector) const {
     CheckDevice(usb_.DOV_ReceiveDocImage(id, selector, 0));
     DI_HANDLE handle = 0;
     const DOV_RESULT exported = usb_.DOV_ExportDocImage(id, selector, &handle, /*copy=*/0);
@@ -144,7 +144,7 @@ Image CScanMachineDov::ReceiveProcessedImage(std::uint8_t id, std::uint8_t selec
 }
 
 void CScanMachineDov::EndDoc(CDoc& document) {
-    const std::uint8_t id = std::exchange(document.deviceId, 0);
+    const uint8_t id = std::exchange(document.deviceId, 0);
     if (id != 0)
         CheckDevice(usb_.DOV_DocFree(kDevice, id));
 }

@@ -10,16 +10,16 @@ namespace {
 
 // The bitmap's rows run upwards and hold blue, green, red; TWAIN's run downwards and hold red,
 // green, blue.
-void CopyRows(const DI_IMAGE_INFO& bitmap, const TW_IMAGEINFO& info, std::size_t firstRow,
-              std::size_t rows, char* to) {
+void CopyRows(const DI_IMAGE_INFO& bitmap, const TW_IMAGEINFO& info, size_t firstRow,
+              size_t rows, char* to) {
     if (bitmap.pixels == nullptr)
         throw CExceptionGeneric(EXGEN_DOVIMGERR, Module::Scanner);
-    const std::size_t colourBytes = 3 * static_cast<std::size_t>(info.ImageWidth);
-    for (std::size_t row = firstRow; row < firstRow + rows; ++row, to += bitmap.bytesPerRow) {
-        const std::uint8_t* const from =
+    const size_t colourBytes = 3 * static_cast<size_t>(info.ImageWidth);
+    for (size_t row = firstRow; row < firstRow + rows; ++row, to += bitmap.bytesPerRow) {
+        const uint8_t* const from =
             bitmap.pixels + (info.ImageLength - 1 - row) * bitmap.bytesPerRow;
         if (info.PixelType == TWPT_RGB) {
-            for (std::size_t at = 0; at < colourBytes; at += 3)
+            for (size_t at = 0; at < colourBytes; at += 3)
                 std::reverse_copy(from + at, from + at + 3, to + at);
         } else {
             std::memcpy(to, from, bitmap.bytesPerRow);
@@ -30,7 +30,7 @@ void CopyRows(const DI_IMAGE_INFO& bitmap, const TW_IMAGEINFO& info, std::size_t
 } // namespace
 
 TW_HANDLE NativeXfer(const Image& image) {
-    const std::uint32_t size = image.GetInfo(DI_ITEM_LAYOUT).packedSize;
+    const uint32_t size = image.GetInfo(DI_ITEM_LAYOUT).packedSize;
     GlobalBlock block(size, Module::Scanner);
     image.Save({.format = DI_FORMAT_BMP,
                 .destination = DI_TO_MEMORY,
@@ -66,7 +66,7 @@ void MemXfer(const Image& image, const TW_IMAGEINFO& info, TW_UINT32 firstRow,
 }
 
 void FileXfer(const Image& image, const std::string& fileName, const CDevCaps& caps) {
-    const auto save = [&](std::uint32_t format, std::uint32_t option) {
+    const auto save = [&](uint32_t format, uint32_t option) {
         image.Save({.format = format,
                     .option = option,
                     .destination = DI_TO_FILE,

@@ -5,7 +5,7 @@
 namespace dov::ds {
 namespace {
 
-constexpr std::size_t kMostDeviceEvents = 16;
+constexpr size_t kMostDeviceEvents = 16;
 
 constexpr Condition kPaperTrouble[] = {{EXGEN_PAPERJAM, TWCC_PAPERJAM},
                                        {EXGEN_PAPERDOUBLEFEED, TWCC_PAPERDOUBLEFEED}};

@@ -46,37 +46,37 @@ Value Edge(const Codeline& line) {
 }
 
 template <std::vector<Codeline> Codelines::*kind, Value (*part)(const Codeline&)>
-Value OfCodeline(const ImageFacts& facts, std::size_t index) {
+Value OfCodeline(const ImageFacts& facts, size_t index) {
     const std::vector<Codeline>& lines = facts.image.codelines.*kind;
     return index < lines.size() ? part(lines[index]) : Value{};
 }
 
 template <TW_UINT32 (PageNumbers::*number)() const>
-Value Number(const ImageFacts& facts, std::size_t /*index*/) {
+Value Number(const ImageFacts& facts, size_t /*index*/) {
     return BytesOf((facts.numbers.*number)());
 }
 
-Value Camera(const ImageFacts& facts, std::size_t /*index*/) {
+Value Camera(const ImageFacts& facts, size_t /*index*/) {
     return Str255(facts.image.side == Side::Front ? "TOP" : "BOTTOM");
 }
 
-Value Frame(const ImageFacts& facts, std::size_t /*index*/) {
+Value Frame(const ImageFacts& facts, size_t /*index*/) {
     return BytesOf(facts.caps.Current(ICAP_FRAMES).frame());
 }
 
-Value PixelFlavor(const ImageFacts& facts, std::size_t /*index*/) {
+Value PixelFlavor(const ImageFacts& facts, size_t /*index*/) {
     return BytesOf(static_cast<TW_UINT16>(facts.caps.Current(ICAP_PIXELFLAVOR).integer()));
 }
 
 // This version of the source reads no barcodes.
-Value NoBarcode(const ImageFacts& /*facts*/, std::size_t /*index*/) {
+Value NoBarcode(const ImageFacts& /*facts*/, size_t /*index*/) {
     return {};
 }
 
 struct Item {
     TW_UINT16 id;
     TW_UINT16 type;
-    Value (*read)(const ImageFacts&, std::size_t index);
+    Value (*read)(const ImageFacts&, size_t index);
 };
 
 constexpr auto kOptical = &Codelines::optical;
@@ -114,7 +114,7 @@ TW_UINTPTR ItemOf(const Value& value) {
     return reinterpret_cast<TW_UINTPTR>(block.HandOver());
 }
 
-void FillExtImageInfoItem(TW_INFO& entry, std::size_t index, const ImageFacts& facts) {
+void FillExtImageInfoItem(TW_INFO& entry, size_t index, const ImageFacts& facts) {
     const Item* const item = std::ranges::find(kItems, entry.InfoID, &Item::id);
     if (item == std::end(kItems)) {
         entry.ReturnCode = TWRC_INFONOTSUPPORTED;
@@ -138,7 +138,7 @@ void FillExtImageInfo(TW_EXTIMAGEINFO& request, const ImageFacts& facts) {
     // The entries run on past the one that the record declares.
     auto* const entries = reinterpret_cast<TW_INFO*>(reinterpret_cast<char*>(&request) +
                                                      offsetof(TW_EXTIMAGEINFO, Info));
-    std::map<TW_UINT16, std::size_t> timesAsked;
+    std::map<TW_UINT16, size_t> timesAsked;
     for (TW_UINT32 i = 0; i < request.NumInfos; ++i)
         FillExtImageInfoItem(entries[i], timesAsked[entries[i].InfoID]++, facts);
 }

@@ -7,7 +7,7 @@
 namespace dov::test {
 namespace {
 
-std::size_t NumberSize(TW_UINT16 type) {
+size_t NumberSize(TW_UINT16 type) {
     return type == TWTY_INT16 || type == TWTY_UINT16 || type == TWTY_BOOL ? 2 : 4;
 }
 
@@ -16,26 +16,26 @@ bool IsFixedPoint(TW_UINT16 type) {
 }
 
 // Whole comes before Frac, so the halves of a 16.16 number change places.
-std::uint32_t SwapHalves(std::uint32_t bits) {
+uint32_t SwapHalves(uint32_t bits) {
     return bits << 16 | bits >> 16;
 }
 
-void Append(std::string& bytes, std::uint32_t bits, std::size_t size) {
+void Append(std::string& bytes, uint32_t bits, size_t size) {
     bytes.append(reinterpret_cast<const char*>(&bits), size);
 }
 
-std::uint32_t Take(const char*& at, std::size_t size) {
-    std::uint32_t bits = 0;
+uint32_t Take(const char*& at, size_t size) {
+    uint32_t bits = 0;
     std::memcpy(&bits, at, size);
     at += size;
     return bits;
 }
 
 double TakeNumber(const char*& at, TW_UINT16 type) {
-    const std::uint32_t bits = Take(at, NumberSize(type));
+    const uint32_t bits = Take(at, NumberSize(type));
     if (IsFixedPoint(type))
-        return static_cast<std::int32_t>(SwapHalves(bits)) / 65536.0;
-    return type == TWTY_INT16 ? static_cast<double>(static_cast<std::int16_t>(bits)) : bits;
+        return static_cast<int32_t>(SwapHalves(bits)) / 65536.0;
+    return type == TWTY_INT16 ? static_cast<double>(static_cast<int16_t>(bits)) : bits;
 }
 
 } // namespace
@@ -59,7 +59,7 @@ platform::GlobalBlock Pack(const CapValue& value) {
     }
     for (const double number : value.numbers) {
         const bool fixed = IsFixedPoint(value.type);
-        const auto bits = static_cast<std::uint32_t>(std::llround(fixed ? number * 65536 : number));
+        const auto bits = static_cast<uint32_t>(std::llround(fixed ? number * 65536 : number));
         Append(bytes, fixed ? SwapHalves(bits) : bits, NumberSize(value.type));
     }
     if (value.type == TWTY_STR255)
@@ -77,12 +77,12 @@ CapValue Unpack(const TW_CAPABILITY& answer) {
     CapValue value{answer.ConType, static_cast<TW_UINT16>(Take(at, 2))};
     if (value.type == TWTY_STR255)
         return Text(at);
-    const std::uint32_t items = value.container == TWON_ONEVALUE ? 1 : Take(at, 4);
+    const uint32_t items = value.container == TWON_ONEVALUE ? 1 : Take(at, 4);
     if (value.container == TWON_ENUMERATION) {
         value.currentIndex = Take(at, 4);
         value.defaultIndex = Take(at, 4);
     }
-    for (std::uint32_t i = 0; i < items * (value.type == TWTY_FRAME ? 4 : 1); ++i)
+    for (uint32_t i = 0; i < items * (value.type == TWTY_FRAME ? 4 : 1); ++i)
         value.numbers.push_back(TakeNumber(at, value.type));
     return value;
 }

@@ -26,9 +26,9 @@ sim::Image TransferNative(TwainApplication& application, const TW_IMAGEINFO& inf
     TW_HANDLE handle = nullptr;
     Require(application.Call(DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &handle), kTransferDone);
     const platform::GlobalBlock block(handle);
-    const std::uint32_t pixelsAt = 14 + 40 + (info.BitsPerPixel == 24 ? 0 : 4 << info.BitsPerPixel);
+    const uint32_t pixelsAt = 14 + 40 + (info.BitsPerPixel == 24 ? 0 : 4 << info.BitsPerPixel);
     Bytes file(14 + platform::GlobalBlockSize(handle));
-    const std::uint32_t header[] = {static_cast<std::uint32_t>(file.size()), 0, pixelsAt};
+    const uint32_t header[] = {static_cast<uint32_t>(file.size()), 0, pixelsAt};
     file[0] = 'B';
     file[1] = 'M';
     std::memcpy(&file[2], header, sizeof header);
@@ -36,7 +36,7 @@ sim::Image TransferNative(TwainApplication& application, const TW_IMAGEINFO& inf
     return sim::DecodeBmp(file);
 }
 
-void AppendRow(sim::Image& image, const std::uint8_t* row, int bitsPerPixel) {
+void AppendRow(sim::Image& image, const uint8_t* row, int bitsPerPixel) {
     if (bitsPerPixel != 1) {
         image.pixels.insert(image.pixels.end(), row, row + image.width * image.channels);
         return;
@@ -93,11 +93,11 @@ std::vector<ExtInfo> GetExtInfo(TwainApplication& application, const std::vector
     reinterpret_cast<TW_EXTIMAGEINFO*>(request.data())->NumInfos =
         static_cast<TW_UINT32>(ids.size());
     auto* const entries = reinterpret_cast<TW_INFO*>(&request[sizeof(TW_UINT32)]);
-    for (std::size_t i = 0; i < ids.size(); ++i)
+    for (size_t i = 0; i < ids.size(); ++i)
         entries[i].InfoID = ids[i];
     Require(application.Call(DG_IMAGE, DAT_EXTIMAGEINFO, MSG_GET, request.data()));
     std::vector<ExtInfo> answers;
-    for (std::size_t i = 0; i < ids.size(); ++i)
+    for (size_t i = 0; i < ids.size(); ++i)
         answers.push_back(Read(entries[i]));
     return answers;
 }

@@ -12,10 +12,10 @@ constexpr CellSize kCell{12, 12}; // A blank for each 18 columns.
 constexpr int kRows = 20;
 
 // Reads shape n as labels[n], and does not know the shapes whose label is a dot.
-Font HoleFont(FontId id, const std::string& labels, std::int16_t confidence = 16384) {
+Font HoleFont(FontId id, const std::string& labels, int16_t confidence = 16384) {
     Layer layer{.output = {static_cast<int>(labels.size()), 1}};
-    for (std::size_t shape = 0; shape < labels.size(); ++shape) {
-        layer.biases.push_back(labels[shape] == '.' ? std::int16_t{-32768} : confidence);
+    for (size_t shape = 0; shape < labels.size(); ++shape) {
+        layer.biases.push_back(labels[shape] == '.' ? int16_t{-32768} : confidence);
         layer.weights.resize((shape + 1) * kCell.area());
         layer.weights[shape * kCell.area() + kHoleRow * kCell.width + 1 + shape] = -32768;
     }
@@ -33,7 +33,7 @@ Engine EngineWith(const std::vector<Font>& fonts) {
 // `shapes` is in scanning order, so the text comes out the other way round.
 std::string Read(Engine& engine, const std::string& shapes, int pitch = 16) {
     const int width = 30 + pitch * static_cast<int>(shapes.size());
-    std::vector<std::uint8_t> samples(width * kRows, 255);
+    std::vector<uint8_t> samples(width * kRows, 255);
     for (int left = 20; const char shape : shapes) {
         for (int x = 0; x < kSide; ++x) {
             for (int y = 0; y < kSide; ++y) {
@@ -88,7 +88,7 @@ TEST(Engine, ReadsTheLastImageAgainButNeverAnOlderOne) {
     ASSERT_TRUE(Ocr_SelectFont(engine, {2, 0}, 0));
     EXPECT_EQ(Ocr_ReadLine(engine, nullptr), "211");
 
-    const std::vector<std::uint8_t> samples(10 * 129);
+    const std::vector<uint8_t> samples(10 * 129);
     const LineImage tooHigh{samples.data(), 10, 129};
     EXPECT_EQ(Ocr_ReadLine(engine, &tooHigh), std::nullopt);
     EXPECT_EQ(Ocr_ReadLine(engine, nullptr), std::nullopt);

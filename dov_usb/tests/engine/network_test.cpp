@@ -14,7 +14,7 @@ int Logistic(int step) {
     return std::min(255, static_cast<int>(256 / (1 + std::exp(-step / 16.0))));
 }
 
-std::vector<int> Outputs(const Font& font, std::vector<std::uint8_t> cell) {
+std::vector<int> Outputs(const Font& font, std::vector<uint8_t> cell) {
     EXPECT_TRUE(IsSoundNetwork(font));
     cell.resize(NetworkSize(font));
     const auto outputs = RunNetwork(font, cell);
@@ -26,8 +26,8 @@ TEST(Network, ActivationIsTheLogisticCurveAveragedBetweenItsSteps) {
         EXPECT_EQ(Activation(step * 65536), Logistic(step)) << step;
         EXPECT_EQ(Activation(step * 65536 + 1), (Logistic(step) + Logistic(step + 1)) / 2) << step;
     }
-    EXPECT_EQ(Activation(std::numeric_limits<std::int32_t>::min()), 0);
-    EXPECT_EQ(Activation(std::numeric_limits<std::int32_t>::max()), 255);
+    EXPECT_EQ(Activation(std::numeric_limits<int32_t>::min()), 0);
+    EXPECT_EQ(Activation(std::numeric_limits<int32_t>::max()), 255);
 }
 
 // A sample of 128 times a weight of 512 is one step of the curve, as is a bias of 256.
@@ -46,14 +46,14 @@ TEST(Network, WindowsSlideAndThoseThatDoNotFitAddNothing) {
                           .step = {2, 1},
                           .biases = {0, 0, 256},
                           .weights = {512, 1024, 2048, 4096}}}};
-    const std::vector<std::uint8_t> cell{128, 0, 0, 128, 128, 0, 128, 128, 0, 128};
+    const std::vector<uint8_t> cell{128, 0, 0, 128, 128, 0, 128, 128, 0, 128};
     EXPECT_THAT(Outputs(font, cell), ElementsAre(Logistic(1 + 8), Logistic(2 + 4), Logistic(1)));
     font.layers[0].weightPerTap = false;
     EXPECT_THAT(Outputs(font, cell), ElementsAre(Logistic(2), Logistic(2), Logistic(1)));
 }
 
 TEST(Network, AGroupsLayersAreThePlanesOfTheNext) {
-    const auto sum = [](std::uint32_t planes) {
+    const auto sum = [](uint32_t planes) {
         const Font font{
             .cell = {1, 1},
             .layers = {{.output = {1, 1}, .endsGroup = false, .biases = {0}, .weights = {0}}, // 128
@@ -76,13 +76,13 @@ TEST(Network, SumsWrap) {
     const Font font{
         .cell = {30, 10},
         .layers = {
-            {.output = {1, 1}, .biases = {0}, .weights = std::vector<std::int16_t>(300, 32767)}}};
-    EXPECT_THAT(Outputs(font, std::vector<std::uint8_t>(300, 255)), ElementsAre(0));
+            {.output = {1, 1}, .biases = {0}, .weights = std::vector<int16_t>(300, 32767)}}};
+    EXPECT_THAT(Outputs(font, std::vector<uint8_t>(300, 255)), ElementsAre(0));
 }
 
 TEST(Network, OnlyAClearWinnerWithALabelIsACharacter) {
     const struct {
-        std::vector<std::uint8_t> outputs;
+        std::vector<uint8_t> outputs;
         char character;
         int score;
     } cases[] = {

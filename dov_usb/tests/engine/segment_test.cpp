@@ -48,7 +48,7 @@ void ExpectSegments(const std::vector<Case>& cases) {
 
 TEST(Binarize, ThresholdFollowsTheSamplesDownAndUp) {
     // Levels in scanning order: 1080, 1040, then upwards 1032, 1049; thresholds 118, 113, 112, 114.
-    const auto inkOf = [](std::array<std::uint8_t, 4> samples) {
+    const auto inkOf = [](std::array<uint8_t, 4> samples) {
         const BitImage bits = Ocr_Binarize({samples.data(), 2, 2});
         return std::array{bits.ink(0, 0), bits.ink(0, 1), bits.ink(1, 0), bits.ink(1, 1)};
     };
@@ -63,7 +63,7 @@ TEST(Binarize, ThresholdFollowsTheSamplesDownAndUp) {
 
 TEST(Binarize, EvenlyDarkBackgroundIsInkAndEvenlyGreyPaperIsNot) {
     for (const auto& [grey, ink] : {std::pair{45, true}, {50, false}}) {
-        const std::vector<std::uint8_t> samples(100 * 128, static_cast<std::uint8_t>(grey));
+        const std::vector<uint8_t> samples(100 * 128, static_cast<uint8_t>(grey));
         EXPECT_EQ(Ocr_Binarize({samples.data(), 100, 128}).column(99).count(), ink ? 128U : 0U);
     }
 }

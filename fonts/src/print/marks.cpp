@@ -43,7 +43,7 @@ void DrawCurl(Plane<float>& ink, Point centre, Point reach, float radius, Random
     for (int step = 0; step <= kSteps; ++step) {
         const float t = static_cast<float>(step) / kSteps;
         for (points = controls; points.size() > 1; points.pop_back()) {
-            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            for (size_t i = 0; i + 1 < points.size(); ++i) {
                 points[i] = {points[i].x + t * (points[i + 1].x - points[i].x),
                              points[i].y + t * (points[i + 1].y - points[i].y)};
             }
@@ -85,7 +85,7 @@ void DrawPenStroke(Plane<float>& ink, Point start, float length, Random& random)
 void DrawScribble(Plane<float>& ink, Point centre, Random& random) {
     const Point reach{random.uniform(4, 10), random.uniform(7, 13)};
     const float radius = random.chance(0.15F) ? random.uniform(2, 4) : random.uniform(0.7F, 2);
-    for (std::size_t curls = 1 + random.below(3); curls > 0; --curls) {
+    for (size_t curls = 1 + random.below(3); curls > 0; --curls) {
         DrawCurl(ink, centre, reach, radius, random);
     }
 }

@@ -16,13 +16,13 @@ void BlurAlong(std::vector<float>& values, float deviation, int step) {
     }
     const float total = std::accumulate(taps.begin(), taps.end(), 0.0F);
 
-    const auto margin = static_cast<std::size_t>(radius) * step;
+    const auto margin = static_cast<size_t>(radius) * step;
     std::vector<float> padded(values.size() + 2 * margin);
     std::copy(values.begin(), values.end(), &padded[margin]);
     std::fill(values.begin(), values.end(), 0.0F);
-    for (std::size_t tap = 0; tap < taps.size(); ++tap) {
+    for (size_t tap = 0; tap < taps.size(); ++tap) {
         const float weight = taps[tap] / total;
-        const float* source = &padded[tap * static_cast<std::size_t>(step)];
+        const float* source = &padded[tap * static_cast<size_t>(step)];
         for (float& value : values) {
             value += weight * *source++;
         }

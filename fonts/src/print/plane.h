@@ -11,11 +11,11 @@ template <typename T>
 struct Plane {
     Plane() = default;
     Plane(int columns, int rows, T value = {})
-        : width(columns), height(rows), values(static_cast<std::size_t>(columns) * rows, value) {}
+        : width(columns), height(rows), values(static_cast<size_t>(columns) * rows, value) {}
 
-    T& at(int x, int y) { return values[static_cast<std::size_t>(y) * width + x]; }
+    T& at(int x, int y) { return values[static_cast<size_t>(y) * width + x]; }
     [[nodiscard]] T at(int x, int y) const {
-        return values[static_cast<std::size_t>(y) * width + x];
+        return values[static_cast<size_t>(y) * width + x];
     }
 
     // Beyond the edges, the nearest value.

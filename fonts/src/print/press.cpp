@@ -11,7 +11,7 @@ constexpr float kMargin = 24;
 constexpr int kTextureSide = 512;
 
 // Noise of deviation 1 whose features are a few times `grain` wide.
-Plane<float> MakeTexture(float grain, std::uint64_t seed) {
+Plane<float> MakeTexture(float grain, uint64_t seed) {
     Random random(seed);
     Plane<float> texture(kTextureSide, kTextureSide);
     for (float& value : texture.values) {
@@ -45,7 +45,7 @@ private:
 
 class Press {
 public:
-    Press(std::size_t places, float pitch, const Wear& wear, Random& random)
+    Press(size_t places, float pitch, const Wear& wear, Random& random)
         : wear_(wear), random_(random), places_(static_cast<float>(places)),
           pitch_(pitch * wear.scaleAcross), length_(places_ * pitch_),
           ink_(static_cast<int>(length_ + 2 * kMargin),
@@ -53,7 +53,7 @@ public:
                         ocr::kMaxRows)),
           sortAt_(ink_.width, ink_.height, ScannedLine::kNoSort) {}
 
-    void print(const Sort& sort, std::uint8_t index) {
+    void print(const Sort& sort, uint8_t index) {
         Point centre = onLine(static_cast<float>(index) + 0.5F, phase_.y);
         centre = {random_.normal(centre.x + phase_.x, wear_.wobble),
                   random_.normal(centre.y, wear_.wobble)};
@@ -82,7 +82,7 @@ public:
         Blur(ink_, wear_.blurAcross, wear_.blurDown);
         const Texture pattern(Texture::Medium, random_);
         const float contrast = wear_.paper - wear_.ink;
-        Plane<std::uint8_t> grey(ink_.width, ink_.height);
+        Plane<uint8_t> grey(ink_.width, ink_.height);
         for (int y = 0; y < grey.height; ++y) {
             for (int x = 0; x < grey.width; ++x) {
                 float value = random_.normal(wear_.paper - contrast * ink_.at(x, y), wear_.noise) +
@@ -90,7 +90,7 @@ public:
                 if (wear_.threshold > 0) {
                     value = value < wear_.paper - contrast * wear_.threshold ? 0 : 255;
                 }
-                grey.at(x, y) = static_cast<std::uint8_t>(std::clamp(value, 0.0F, 255.0F));
+                grey.at(x, y) = static_cast<uint8_t>(std::clamp(value, 0.0F, 255.0F));
             }
         }
         return {std::move(grey), std::move(sortAt_)};
@@ -115,7 +115,7 @@ private:
         }
     }
 
-    void strike(const Glyph& glyph, float size, Point centre, std::uint8_t index) {
+    void strike(const Glyph& glyph, float size, Point centre, uint8_t index) {
         const Texture bendAcross(Texture::Coarse, random_);
         const Texture bendDown(Texture::Coarse, random_);
         const Texture pressure(Texture::Coarse, random_);
@@ -153,7 +153,7 @@ private:
     float length_;
     Point phase_{random_.uniform(0, 1), random_.uniform(0, 1)}; // Of the print against the pixels.
     Plane<float> ink_;
-    Plane<std::uint8_t> sortAt_;
+    Plane<uint8_t> sortAt_;
 };
 
 } // namespace
@@ -169,8 +169,8 @@ std::vector<Sort> SetText(const Typeface& face, std::string_view text) {
 ScannedLine PrintAndScan(const std::vector<Sort>& sorts, float pitch, const Wear& wear,
                          Random& random) {
     Press press(sorts.size(), pitch, wear, random);
-    for (std::size_t i = 0; i < sorts.size(); ++i) {
-        press.print(sorts[i], static_cast<std::uint8_t>(i));
+    for (size_t i = 0; i < sorts.size(); ++i) {
+        press.print(sorts[i], static_cast<uint8_t>(i));
     }
     press.handle();
     return press.scan();

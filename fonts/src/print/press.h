@@ -15,10 +15,10 @@ struct Sort {
 };
 
 struct ScannedLine {
-    static constexpr std::uint8_t kNoSort = 255;
+    static constexpr uint8_t kNoSort = 255;
 
-    Plane<std::uint8_t> grey;
-    Plane<std::uint8_t> sortAt; // The index of the sort that printed each pixel.
+    Plane<uint8_t> grey;
+    Plane<uint8_t> sortAt; // The index of the sort that printed each pixel.
 
     [[nodiscard]] ocr::UprightImage view() const {
         return {grey.values.data(), grey.width, grey.height, grey.width};

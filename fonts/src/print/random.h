@@ -8,16 +8,16 @@ namespace dov::fonts {
 // SplitMix64. The standard distributions differ between libraries; these do not.
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : state_(seed) { state_ = next(); }
+    explicit Random(uint64_t seed) : state_(seed) { state_ = next(); }
 
-    std::uint64_t next() {
-        std::uint64_t z = state_ += 0x9E3779B97F4A7C15;
+    uint64_t next() {
+        uint64_t z = state_ += 0x9E3779B97F4A7C15;
         z = (z ^ z >> 30) * 0xBF58476D1CE4E5B9;
         z = (z ^ z >> 27) * 0x94D049BB133111EB;
         return z ^ z >> 31;
     }
 
-    std::size_t below(std::size_t limit) { return next() % limit; }
+    size_t below(size_t limit) { return next() % limit; }
 
     float uniform(float low, float high) {
         return low + (high - low) * static_cast<float>(next() >> 40) / (1 << 24);
@@ -29,7 +29,7 @@ public:
     float normal(float mean, float deviation) {
         constexpr float kMeanOfSum = 2 * 65535;
         constexpr float kDeviationOfSum = 37837;
-        const std::uint64_t r = next();
+        const uint64_t r = next();
         const auto sum = (r & 0xFFFF) + (r >> 16 & 0xFFFF) + (r >> 32 & 0xFFFF) + (r >> 48);
         return mean + (static_cast<float>(sum) - kMeanOfSum) * (deviation / kDeviationOfSum);
     }
@@ -40,7 +40,7 @@ public:
     }
 
 private:
-    std::uint64_t state_;
+    uint64_t state_;
 };
 
 } // namespace dov::fonts

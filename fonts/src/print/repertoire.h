@@ -7,7 +7,7 @@
 namespace dov::fonts {
 
 struct Repertoire {
-    std::uint8_t type;
+    uint8_t type;
     std::string_view name;
     const Typeface& (*face)();
     std::string_view characters;

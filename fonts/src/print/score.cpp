@@ -5,7 +5,7 @@
 namespace dov::fonts {
 namespace {
 
-constexpr std::size_t kLineLength = 40;
+constexpr size_t kLineLength = 40;
 
 // A "?" is the cheaper stand-in, so that it is paired with the character that it stands for.
 int CostOfReading(char printed, char read) {
@@ -74,9 +74,9 @@ std::string Score::describe() const {
 }
 
 Score ScoreFont(ocr::Engine& engine, const Repertoire& font, Wear (*wear)(Random&), int characters,
-                std::uint64_t firstSeed) {
+                uint64_t firstSeed) {
     Score score;
-    for (std::uint64_t seed = firstSeed; score.printed < characters; ++seed) {
+    for (uint64_t seed = firstSeed; score.printed < characters; ++seed) {
         Random random(seed);
         const std::vector<Sort> sorts = RandomLine(font, random);
         const ScannedLine line = PrintAndScan(sorts, font.face().pitch, wear(random), random);

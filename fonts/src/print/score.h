@@ -22,10 +22,10 @@ struct Score {
 };
 
 // Training draws its lines from seeds below this one, and scoring from it on.
-inline constexpr std::uint64_t kFirstScoringSeed = std::uint64_t{1} << 48;
+inline constexpr uint64_t kFirstScoringSeed = uint64_t{1} << 48;
 
 // Reads lines of 40 places, filled at random, until that many characters were printed.
 Score ScoreFont(ocr::Engine& engine, const Repertoire& font, Wear (*wear)(Random&), int characters,
-                std::uint64_t firstSeed = kFirstScoringSeed);
+                uint64_t firstSeed = kFirstScoringSeed);
 
 } // namespace dov::fonts

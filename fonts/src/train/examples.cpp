@@ -8,7 +8,7 @@ namespace dov::fonts {
 namespace {
 
 // Short, so that there are many examples of how the segmenter begins a line.
-constexpr std::size_t kLineLength = 12;
+constexpr size_t kLineLength = 12;
 
 // The share of a character's ink that a box must hold to be read as that character. The largest
 // piece of a pieced character stands for all of it, because the segmenter cannot always join them.
@@ -18,7 +18,7 @@ constexpr float kPieceShare = 0.25F;
 constexpr float kSecondShare = 0.5F;
 
 // For each sort, its pixels within a rectangle of the upright image.
-std::vector<int> CountPixels(const ScannedLine& line, std::size_t sorts, ocr::Box area) {
+std::vector<int> CountPixels(const ScannedLine& line, size_t sorts, ocr::Box area) {
     std::vector<int> counts(sorts);
     for (int y = std::max(area.top, 0); y <= std::min(area.bottom, line.sortAt.height - 1); ++y) {
         for (int x = std::max(area.left, 0); x <= std::min(area.right, line.sortAt.width - 1);
@@ -40,14 +40,14 @@ ocr::Box UprightArea(const ocr::Strip& strip, const ocr::Box& box, ocr::CellSize
 }
 
 struct Content {
-    std::size_t sort = 0;
+    size_t sort = 0;
     float share = 0;
 };
 
 Content MainContent(const std::vector<int>& inBox, const std::vector<int>& inLine) {
     Content best;
     float second = 0;
-    for (std::size_t sort = 0; sort < inBox.size(); ++sort) {
+    for (size_t sort = 0; sort < inBox.size(); ++sort) {
         const float share =
             static_cast<float>(inBox[sort]) / static_cast<float>(std::max(inLine[sort], 1));
         second = std::max(second, std::min(share, best.share));
@@ -137,22 +137,22 @@ void CutExamples(const Repertoire& font, ocr::CellSize cell, const std::vector<S
         contents.push_back(
             MainContent(CountPixels(line, sorts.size(), UprightArea(strip, box, cell)), inLine));
     }
-    std::vector<std::uint8_t> samples(static_cast<std::size_t>(cell.area()));
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
+    std::vector<uint8_t> samples(static_cast<size_t>(cell.area()));
+    for (size_t i = 0; i < boxes.size(); ++i) {
         Example& example = examples.emplace_back();
         example.label = LabelOf(font, sorts, contents, contents[i]);
         ocr::Ocr_ExtractCell(bits, boxes[i], cell, samples);
-        for (std::size_t pixel = 0; pixel < samples.size(); ++pixel) {
+        for (size_t pixel = 0; pixel < samples.size(); ++pixel) {
             example.ink.set(pixel, samples[pixel] != 0);
         }
     }
 }
 
-std::vector<Example> MakeExamples(const Repertoire& font, ocr::CellSize cell, std::size_t count,
-                                  std::uint64_t firstSeed) {
+std::vector<Example> MakeExamples(const Repertoire& font, ocr::CellSize cell, size_t count,
+                                  uint64_t firstSeed) {
     std::vector<Example> examples;
     examples.reserve(count + 2 * kLineLength);
-    for (std::uint64_t seed = firstSeed; examples.size() < count; ++seed) {
+    for (uint64_t seed = firstSeed; examples.size() < count; ++seed) {
         Random random(seed);
         const std::vector<Sort> sorts = TrainingLine(font, random);
         const Wear wear = random.chance(0.1F) ? MildWear(random) : HardWear(random);

@@ -18,7 +18,7 @@ void CutExamples(const Repertoire& font, ocr::CellSize cell, const std::vector<S
                  const ScannedLine& line, std::vector<Example>& examples);
 
 // At least `count` examples, from lines with the seeds from `firstSeed` on.
-std::vector<Example> MakeExamples(const Repertoire& font, ocr::CellSize cell, std::size_t count,
-                                  std::uint64_t firstSeed);
+std::vector<Example> MakeExamples(const Repertoire& font, ocr::CellSize cell, size_t count,
+                                  uint64_t firstSeed);
 
 } // namespace dov::fonts

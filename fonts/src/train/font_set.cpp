@@ -16,15 +16,15 @@ ocr::CellSize CellOf(const Repertoire& font) {
 
 // A layer's biases and weights share one chunk of less than 64 KiB.
 int WidestLayer(int inputs) {
-    constexpr int kNumbers = (65535 - sizeof(ocr::NetworkChunk)) / sizeof(std::int16_t);
+    constexpr int kNumbers = (65535 - sizeof(ocr::NetworkChunk)) / sizeof(int16_t);
     return kNumbers / (inputs + 1);
 }
 
 } // namespace
 
-ocr::Font TrainFont(const Repertoire& font, std::size_t examples) {
+ocr::Font TrainFont(const Repertoire& font, size_t examples) {
     const ocr::CellSize cell = CellOf(font);
-    const std::uint64_t seed = std::uint64_t{font.type} << 32;
+    const uint64_t seed = uint64_t{font.type} << 32;
     const Schedule schedule{{WidestLayer(cell.area()), 192, 96}, kEpochs, seed};
     return {.id = {font.type, 0},
             .name = std::string(font.name),

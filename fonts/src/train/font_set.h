@@ -5,9 +5,9 @@
 namespace dov::fonts {
 
 // What the committed set was trained on.
-inline constexpr std::size_t kExamplesPerFont = 3'000'000;
+inline constexpr size_t kExamplesPerFont = 3'000'000;
 
 // Trains the font from fixed seeds.
-ocr::Font TrainFont(const Repertoire& font, std::size_t examples);
+ocr::Font TrainFont(const Repertoire& font, size_t examples);
 
 } // namespace dov::fonts

@@ -9,7 +9,7 @@ namespace dov::fonts {
 namespace {
 
 template <typename T>
-std::string BytesOf(const T* values, std::size_t count) {
+std::string BytesOf(const T* values, size_t count) {
     return {reinterpret_cast<const char*>(values), count * sizeof(T)};
 }
 
@@ -19,17 +19,17 @@ std::string Chunk(ocr::ChunkKind kind, std::string bytes) {
         std::find_if(ocr::kChunkTypes.begin(), ocr::kChunkTypes.end(),
                      [&](const ocr::ChunkType& t) { return t.kind == ocr::kHostChunks + kind; });
     bytes.resize(
-        std::max({bytes.size(), std::size_t{type->minLength}, sizeof(ocr::DOV_OCR_CHUNK)}));
-    if (bytes.size() > std::numeric_limits<std::uint16_t>::max()) {
+        std::max({bytes.size(), size_t{type->minLength}, sizeof(ocr::DOV_OCR_CHUNK)}));
+    if (bytes.size() > std::numeric_limits<uint16_t>::max()) {
         throw std::length_error("a layer has more weights than a chunk can hold");
     }
     const ocr::DOV_OCR_CHUNK head{{type->tag[0], type->tag[1]},
-                                  static_cast<std::uint16_t>(bytes.size())};
+                                  static_cast<uint16_t>(bytes.size())};
     return bytes.replace(0, sizeof head, BytesOf(&head, 1));
 }
 
 std::string LayerChunk(const ocr::Layer& layer, bool last) {
-    const auto narrow = [](auto value) { return static_cast<std::uint16_t>(value); };
+    const auto narrow = [](auto value) { return static_cast<uint16_t>(value); };
     const ocr::NetworkChunk head{.endsGroup = layer.endsGroup,
                                  .lastLayer = last,
                                  .width = narrow(layer.output.width),

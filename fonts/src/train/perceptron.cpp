@@ -88,7 +88,7 @@ public:
 
     [[nodiscard]] ocr::Layer quantised() const {
         const auto quantise = [](float value) {
-            return static_cast<std::int16_t>(
+            return static_cast<int16_t>(
                 std::lround(std::clamp(value, -kLimit, kLimit) * kUnit));
         };
         ocr::Layer layer{.output = {static_cast<int>(biases_.size()), 1}};
@@ -116,7 +116,7 @@ void LearnBatch(std::vector<DenseLayer>& layers, int inputs, std::span<const Exa
     values[0].resize(inputs, kBatch);
     float* input = values[0].data();
     for (const Example& example : batch) {
-        for (std::size_t pixel = 0; pixel < static_cast<std::size_t>(inputs); ++pixel) {
+        for (size_t pixel = 0; pixel < static_cast<size_t>(inputs); ++pixel) {
             *input++ = kInk * static_cast<float>(example.ink[pixel]);
         }
     }
@@ -131,7 +131,7 @@ void LearnBatch(std::vector<DenseLayer>& layers, int inputs, std::span<const Exa
         }
         ++column;
     }
-    for (std::size_t i = layers.size(); i-- > 0;) {
+    for (size_t i = layers.size(); i-- > 0;) {
         Matrix earlier = i > 0 ? layers[i].backward(values[i], error) : Matrix();
         layers[i].learn(values[i], error, rate);
         error = std::move(earlier);
@@ -157,11 +157,11 @@ std::vector<ocr::Layer> TrainLayers(ocr::CellSize cell, int classes, const Sched
     }
     layers.emplace_back(inputs, classes, kMeanActivation, random);
 
-    const std::size_t batches = examples.size() / kBatch;
-    const std::size_t steps = batches * static_cast<std::size_t>(schedule.epochs);
-    for (std::size_t step = 0; step < steps; ++step) {
+    const size_t batches = examples.size() / kBatch;
+    const size_t steps = batches * static_cast<size_t>(schedule.epochs);
+    for (size_t step = 0; step < steps; ++step) {
         if (step % batches == 0) {
-            for (std::size_t left = examples.size(); left > 1; --left) {
+            for (size_t left = examples.size(); left > 1; --left) {
                 std::swap(examples[left - 1], examples[random.below(left)]);
             }
         }

@@ -8,7 +8,7 @@ namespace dov::fonts {
 struct Schedule {
     std::vector<int> hiddenLayers; // The number of units in each.
     int epochs = 0;
-    std::uint64_t seed = 0;
+    uint64_t seed = 0;
 };
 
 // The layers of a font with `classes` outputs.

@@ -8,8 +8,8 @@ namespace dov::platform {
 
 // `info` is a 40-byte bitmap information header followed by its palette; `rows` are bottom-up.
 // Null on failure.
-void* CreateDeviceBitmap(void* deviceContext, std::span<const std::uint8_t> info,
-                         std::span<const std::uint8_t> rows);
+void* CreateDeviceBitmap(void* deviceContext, std::span<const uint8_t> info,
+                         std::span<const uint8_t> rows);
 
 bool DestroyDeviceBitmap(void* bitmap);
 

@@ -8,7 +8,7 @@
 namespace dov::platform {
 
 // A fixed, zero-filled block, whose handle is also its address. Null when memory is short.
-void* AllocateGlobal(std::size_t size);
+void* AllocateGlobal(size_t size);
 void FreeGlobal(void* handle);
 
 // An application's block may be movable, so it is reached only through these two.
@@ -17,7 +17,7 @@ void UnlockGlobal(void* handle);
 
 // At least the size that the block was allocated with; 0 for a handle that is not a block's.
 // Linux cannot tell such a handle: there it must come from the C heap.
-std::size_t GlobalBlockSize(void* handle);
+size_t GlobalBlockSize(void* handle);
 
 struct GlobalFreer {
     void operator()(void* handle) const { FreeGlobal(handle); }

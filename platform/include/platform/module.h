@@ -12,13 +12,13 @@
 namespace dov::platform {
 
 struct FileVersion {
-    std::uint16_t major = 0;
-    std::uint16_t minor = 0;
-    std::uint16_t build = 0;
-    std::uint16_t revision = 0;
+    uint16_t major = 0;
+    uint16_t minor = 0;
+    uint16_t build = 0;
+    uint16_t revision = 0;
 
-    [[nodiscard]] std::uint32_t highWord() const { return std::uint32_t{major} << 16 | minor; }
-    [[nodiscard]] std::uint32_t lowWord() const { return std::uint32_t{build} << 16 | revision; }
+    [[nodiscard]] uint32_t highWord() const { return uint32_t{major} << 16 | minor; }
+    [[nodiscard]] uint32_t lowWord() const { return uint32_t{build} << 16 | revision; }
 
     auto operator<=>(const FileVersion&) const = default;
 };

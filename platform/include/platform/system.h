@@ -9,7 +9,7 @@ namespace dov::platform {
 
 // The system's words for a Windows error code, such as the USB driver returns. Empty when it has
 // none.
-std::string SystemErrorText(std::uint32_t code);
+std::string SystemErrorText(uint32_t code);
 
 // std::localtime, safe to call from many threads.
 std::tm LocalTime(std::time_t time);

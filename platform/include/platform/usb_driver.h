@@ -14,8 +14,8 @@
 namespace dov::platform {
 
 struct DriverResult {
-    std::uint32_t error = 0; // a Windows error code, or one of the driver's own
-    std::size_t count = 0;   // bytes transferred
+    uint32_t error = 0; // a Windows error code, or one of the driver's own
+    size_t count = 0;   // bytes transferred
 
     [[nodiscard]] bool ok() const { return error == 0; }
 };
@@ -31,15 +31,15 @@ class DriverHandle {
 public:
     virtual ~DriverHandle() = default;
 
-    virtual DriverResult Control(std::uint32_t code, std::span<const std::uint8_t> in,
-                                 std::span<std::uint8_t> out) = 0;
+    virtual DriverResult Control(uint32_t code, std::span<const uint8_t> in,
+                                 std::span<uint8_t> out) = 0;
 
     // A read that outlasts the limit is cancelled, and has let go of the buffer on return.
-    virtual DriverReadResult Read(std::span<std::uint8_t> buffer,
+    virtual DriverReadResult Read(std::span<uint8_t> buffer,
                                   std::chrono::milliseconds limit) = 0;
 
     // Writes and flushes.
-    virtual DriverResult Write(std::span<const std::uint8_t> data) = 0;
+    virtual DriverResult Write(std::span<const uint8_t> data) = 0;
 };
 
 class UsbDriver {
@@ -47,8 +47,8 @@ public:
     virtual ~UsbDriver() = default;
 
     // Both give 0 or an error code; past the last reader it is kDriverNoMoreItems.
-    virtual std::uint32_t Enumerate(std::uint32_t index, std::string& devicePath) = 0;
-    virtual std::uint32_t Open(const std::string& devicePath, DriverAccess access,
+    virtual uint32_t Enumerate(uint32_t index, std::string& devicePath) = 0;
+    virtual uint32_t Open(const std::string& devicePath, DriverAccess access,
                                std::unique_ptr<DriverHandle>& handle) = 0;
 };
 

@@ -11,7 +11,7 @@
 
 namespace dov::test {
 
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = std::vector<uint8_t>;
 
 // Where the libraries, stand-ins, fonts and programs of this build lie.
 std::filesystem::path BinFolder();
@@ -44,7 +44,7 @@ void SetEnvironment(const std::string& name, const std::string& value);
 // These throw when the file cannot be read or written.
 Bytes ReadBytes(const std::filesystem::path& file);
 std::string ReadText(const std::filesystem::path& file);
-void WriteBytes(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+void WriteBytes(const std::filesystem::path& file, std::span<const uint8_t> bytes);
 void WriteText(const std::filesystem::path& file, std::string_view text);
 
 // Sorted; empty when there is no such folder.

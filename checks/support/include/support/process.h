@@ -13,6 +13,6 @@ long PeakResidentKiB(); // VmHWM: the highest VmRSS since the start or since For
 void ForgetPeakResident();
 
 // The bytes that malloc has handed out and not had back.
-std::size_t HeapInUse();
+size_t HeapInUse();
 
 } // namespace dov::test::process

@@ -17,18 +17,18 @@ bool IsInk(unsigned sample, unsigned level) {
 } // namespace
 
 BitImage Ocr_Binarize(const LineImage& image) {
-    const auto width = static_cast<std::size_t>(image.width);
-    const auto height = static_cast<std::size_t>(image.height);
+    const auto width = static_cast<size_t>(image.width);
+    const auto height = static_cast<size_t>(image.height);
     BitImage bits{std::vector<BitColumn>(width), image.height};
 
     std::array<unsigned, kMaxRows> rowLevel{};
     rowLevel.fill(kStartLevel);
     unsigned level = kStartLevel;
-    for (std::size_t x = 0; x < width; ++x) {
-        const std::uint8_t* samples = image.samples + x * height;
-        for (std::size_t step = 0; step < height; ++step) {
+    for (size_t x = 0; x < width; ++x) {
+        const uint8_t* samples = image.samples + x * height;
+        for (size_t step = 0; step < height; ++step) {
             // Down one column and up the next, so that the level always comes from a neighbour.
-            const std::size_t y = x % 2 == 0 ? step : height - 1 - step;
+            const size_t y = x % 2 == 0 ? step : height - 1 - step;
             level = (level - level / 8 + samples[y] + rowLevel[y]) / 2;
             rowLevel[y] = level;
             if (IsInk(samples[y], level)) {

@@ -14,7 +14,7 @@ inline constexpr int kMaxColumns = 65535;
 // A strip as the reader scans it: column after column, each from the top down, 0 darkest.
 // Column 0 is the right-hand end of the line, which passes the sensor first.
 struct LineImage {
-    const std::uint8_t* samples = nullptr;
+    const uint8_t* samples = nullptr;
     int width = 0;
     int height = 0;
 };
@@ -27,15 +27,15 @@ struct BitImage {
 
     [[nodiscard]] int width() const { return static_cast<int>(columns.size()); }
     [[nodiscard]] const BitColumn& column(int x) const {
-        return columns[static_cast<std::size_t>(x)];
+        return columns[static_cast<size_t>(x)];
     }
-    [[nodiscard]] bool ink(int x, int y) const { return column(x)[static_cast<std::size_t>(y)]; }
+    [[nodiscard]] bool ink(int x, int y) const { return column(x)[static_cast<size_t>(y)]; }
 };
 
 // The rows from `first` to `last`, inclusive.
 inline BitColumn RowMask(int first, int last) {
-    const auto count = static_cast<std::size_t>(last + 1 - first);
-    return ~BitColumn{} >> (kMaxRows - count) << static_cast<std::size_t>(first);
+    const auto count = static_cast<size_t>(last + 1 - first);
+    return ~BitColumn{} >> (kMaxRows - count) << static_cast<size_t>(first);
 }
 
 // Marks as ink what is darker than its surroundings. The image has at most `kMaxRows` rows.

@@ -9,7 +9,7 @@ constexpr FontId kEveryFont{0, 0};
 constexpr int kRunToLock = 5;
 constexpr char kSwitchToOcrB = 'X';
 
-std::uint8_t Family(std::uint8_t type) {
+uint8_t Family(uint8_t type) {
     switch (type) {
     case kFontOcrB: return kFontOcrBAlphanumeric;
     case kFontE13BThenOcrB: return kFontE13B;
@@ -55,7 +55,7 @@ private:
                 continue;
             }
             if (previous != nullptr) {
-                putBlanks(static_cast<std::int16_t>(box.left - previous->left));
+                putBlanks(static_cast<int16_t>(box.left - previous->left));
             }
             previous = &box;
 
@@ -129,7 +129,7 @@ private:
     bool mayRestart_;
     FontId previousFont_ = kEveryFont;
     int run_ = 0;
-    std::vector<std::uint8_t> work_;
+    std::vector<uint8_t> work_;
     std::string text_;
 };
 

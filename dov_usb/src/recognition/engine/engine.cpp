@@ -43,11 +43,11 @@ bool Ocr_AddFont(Engine& engine, Font font) {
     return true;
 }
 
-std::size_t Ocr_GetFontCount(const Engine& engine) {
+size_t Ocr_GetFontCount(const Engine& engine) {
     return engine.fonts.size();
 }
 
-std::optional<DOV_OCR_FONT_INFO> Ocr_GetFontInfo(const Engine& engine, std::size_t index) {
+std::optional<DOV_OCR_FONT_INFO> Ocr_GetFontInfo(const Engine& engine, size_t index) {
     if (index >= engine.fonts.size()) {
         return std::nullopt;
     }
@@ -55,7 +55,7 @@ std::optional<DOV_OCR_FONT_INFO> Ocr_GetFontInfo(const Engine& engine, std::size
     return DOV_OCR_FONT_INFO{font.id, font.name, font.version};
 }
 
-bool Ocr_SelectFontByIndex(Engine& engine, std::size_t index) {
+bool Ocr_SelectFontByIndex(Engine& engine, size_t index) {
     if (index >= engine.fonts.size()) {
         return false;
     }
@@ -70,8 +70,8 @@ bool Ocr_SelectFont(Engine& engine, FontId wanted, unsigned flags) {
         engine.selected = kGenericMode;
         return true;
     }
-    std::size_t substitute = engine.fonts.size();
-    for (std::size_t i = 0; i < engine.fonts.size(); ++i) {
+    size_t substitute = engine.fonts.size();
+    for (size_t i = 0; i < engine.fonts.size(); ++i) {
         const FontId font = engine.fonts[i]->id;
         const bool standsIn = IsSubstitute(font, wanted);
         if (standsIn && (flags & kSelectSubstituteIfNeeded) != 0) {

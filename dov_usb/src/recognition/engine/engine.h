@@ -10,7 +10,7 @@
 
 namespace dov::ocr {
 
-inline constexpr std::size_t kMaxTextLength = 255;
+inline constexpr size_t kMaxTextLength = 255;
 inline constexpr FontId kGenericMode{kFontAny, 0};
 
 // Flags of `Ocr_SelectFont`. Type 8 can stand in for type 2, and type 6 for type 4.
@@ -46,10 +46,10 @@ void Ocr_Free(Engine& engine);
 // False, and the font is dropped, when its network is not sound.
 bool Ocr_AddFont(Engine& engine, Font font);
 
-std::size_t Ocr_GetFontCount(const Engine& engine);
-std::optional<DOV_OCR_FONT_INFO> Ocr_GetFontInfo(const Engine& engine, std::size_t index);
+size_t Ocr_GetFontCount(const Engine& engine);
+std::optional<DOV_OCR_FONT_INFO> Ocr_GetFontInfo(const Engine& engine, size_t index);
 
-bool Ocr_SelectFontByIndex(Engine& engine, std::size_t index);
+bool Ocr_SelectFontByIndex(Engine& engine, size_t index);
 
 // `kGenericMode` lets all fonts compete for each character.
 bool Ocr_SelectFont(Engine& engine, FontId wanted, unsigned flags);

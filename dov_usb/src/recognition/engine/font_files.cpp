@@ -50,12 +50,12 @@ std::vector<fs::path> MatchingFiles(const fs::path& folder, std::u8string_view p
 
 unsigned FontSetNumber(const fs::path& file) {
     const std::u8string name = FoldedName(file);
-    const std::size_t dot = name.rfind('.');
+    const size_t dot = name.rfind('.');
     if (dot < 2) {
         return 0;
     }
     unsigned number = 0;
-    for (std::size_t i = dot - 2; name[i] >= '0' && name[i] <= '9'; ++i) {
+    for (size_t i = dot - 2; name[i] >= '0' && name[i] <= '9'; ++i) {
         number = number * 10 + static_cast<unsigned>(name[i] - '0');
     }
     return number;
@@ -90,7 +90,7 @@ bool Ocr_LoadFonts(Engine& engine, const fs::path& path) {
         if (!stream) {
             return false;
         }
-        const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(stream), {});
+        const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(stream), {});
         for (Font& font : ParseFontFile(bytes)) {
             added = Ocr_AddFont(engine, std::move(font)) || added;
         }

@@ -15,7 +15,7 @@ constexpr char Ocr_HostOrderTag() {
 
 struct DOV_OCR_CHUNK {
     std::array<char, 2> tag{};
-    std::uint16_t length = 0; // Of the whole chunk.
+    uint16_t length = 0; // Of the whole chunk.
 };
 
 // The kinds of a chunk with its most significant bytes first are these plus `kChunkBigEndian`.
@@ -32,7 +32,7 @@ inline constexpr int kChunkBigEndian = 10;
 struct ChunkType {
     std::string_view tag;
     int kind;
-    std::uint16_t minLength;
+    uint16_t minLength;
 };
 
 inline constexpr std::array<ChunkType, 8> kChunkTypes{{
@@ -52,8 +52,8 @@ inline constexpr int kHostChunks = Ocr_HostOrderTag() == 'E' ? 0 : kChunkBigEndi
 // Followed by the version text.
 struct HeaderChunk {
     DOV_OCR_CHUNK chunk;
-    std::uint8_t type = 0;
-    std::uint8_t subtype = 0;
+    uint8_t type = 0;
+    uint8_t subtype = 0;
     std::array<char, 16> name{};
 };
 static_assert(sizeof(HeaderChunk) == 22);
@@ -61,29 +61,29 @@ static_assert(sizeof(HeaderChunk) == 22);
 // Followed by the biases and the weights. A record's first one only gives the cell size.
 struct NetworkChunk {
     DOV_OCR_CHUNK chunk;
-    std::uint8_t endsGroup = 0;
-    std::uint8_t lastLayer = 0;
-    std::array<std::uint8_t, 6> unused{};
-    std::uint16_t width = 0;
-    std::uint16_t height = 0;
-    std::uint16_t windowWidth = 0;
-    std::uint16_t windowHeight = 0;
-    std::uint16_t stepX = 0;
-    std::uint16_t stepY = 0;
-    std::uint32_t planeMask = 0;
-    std::uint32_t unused2 = 0;
-    std::uint16_t outputCount = 0;
-    std::uint16_t weightMode = 0; // Above 1: a weight for each tap of the window.
+    uint8_t endsGroup = 0;
+    uint8_t lastLayer = 0;
+    std::array<uint8_t, 6> unused{};
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint16_t windowWidth = 0;
+    uint16_t windowHeight = 0;
+    uint16_t stepX = 0;
+    uint16_t stepY = 0;
+    uint32_t planeMask = 0;
+    uint32_t unused2 = 0;
+    uint16_t outputCount = 0;
+    uint16_t weightMode = 0; // Above 1: a weight for each tap of the window.
 };
 static_assert(sizeof(NetworkChunk) == 36);
 
 // Followed by `kBytesPerLabel` bytes for each output, the first of which is its character.
 struct LabelsChunk {
     DOV_OCR_CHUNK chunk;
-    std::uint16_t unused = 0;
+    uint16_t unused = 0;
 };
 static_assert(sizeof(LabelsChunk) == 6);
-inline constexpr std::size_t kBytesPerLabel = 2;
+inline constexpr size_t kBytesPerLabel = 2;
 
 // The labels of a font that has no labels chunk.
 inline constexpr std::string_view kDefaultLabels = "0123456789<+>ABCDEFGHIJKLMNOPQRSTUVWXYZ/&";

@@ -5,16 +5,16 @@
 namespace dov::ocr {
 namespace {
 
-constexpr std::size_t kChunkHead = sizeof(DOV_OCR_CHUNK);
+constexpr size_t kChunkHead = sizeof(DOV_OCR_CHUNK);
 
 template <typename T>
 T Load(Bytes bytes) {
-    std::array<std::uint8_t, sizeof(T)> copy{};
+    std::array<uint8_t, sizeof(T)> copy{};
     std::copy_n(bytes.begin(), copy.size(), copy.begin());
     return std::bit_cast<T>(copy);
 }
 
-Bytes Take(Bytes& bytes, std::size_t count) {
+Bytes Take(Bytes& bytes, size_t count) {
     const Bytes taken = bytes.first(count);
     bytes = bytes.subspan(count);
     return taken;
@@ -23,7 +23,7 @@ Bytes Take(Bytes& bytes, std::size_t count) {
 DOV_OCR_CHUNK LoadChunkHead(Bytes bytes) {
     auto chunk = Load<DOV_OCR_CHUNK>(bytes);
     if (chunk.tag[0] != Ocr_HostOrderTag()) {
-        chunk.length = static_cast<std::uint16_t>(chunk.length << 8 | chunk.length >> 8);
+        chunk.length = static_cast<uint16_t>(chunk.length << 8 | chunk.length >> 8);
     }
     return chunk;
 }
@@ -32,10 +32,10 @@ std::string LoadText(Bytes bytes) {
     return {bytes.begin(), std::find(bytes.begin(), bytes.end(), 0)};
 }
 
-std::vector<std::int16_t> LoadNumbers(Bytes bytes) {
-    std::vector<std::int16_t> numbers(bytes.size() / sizeof(std::int16_t));
-    for (std::int16_t& number : numbers) {
-        number = Load<std::int16_t>(Take(bytes, sizeof number));
+std::vector<int16_t> LoadNumbers(Bytes bytes) {
+    std::vector<int16_t> numbers(bytes.size() / sizeof(int16_t));
+    for (int16_t& number : numbers) {
+        number = Load<int16_t>(Take(bytes, sizeof number));
     }
     return numbers;
 }
@@ -62,7 +62,7 @@ std::vector<Chunk> SplitChunks(Bytes record) {
 Layer ParseLayer(Bytes bytes) {
     const auto head = Load<NetworkChunk>(Take(bytes, sizeof(NetworkChunk)));
     const Bytes biases =
-        Take(bytes, std::min(bytes.size(), head.outputCount * sizeof(std::int16_t)));
+        Take(bytes, std::min(bytes.size(), head.outputCount * sizeof(int16_t)));
     return {.output = {head.width, head.height},
             .planeMask = head.planeMask,
             .window = {head.windowWidth, head.windowHeight},
@@ -95,14 +95,14 @@ bool ParseNetwork(const std::vector<Chunk>& chunks, Font& font) {
 }
 
 bool ParseLabels(const std::vector<Chunk>& chunks, Font& font) {
-    const std::size_t classes = font.layers.back().biases.size();
+    const size_t classes = font.layers.back().biases.size();
     const auto chunk = FindChunk(chunks, kChunkLabels);
     if (chunk == chunks.end()) {
         font.labels = kDefaultLabels.substr(0, classes);
         return true;
     }
     const Bytes labels = chunk->bytes.subspan(sizeof(LabelsChunk));
-    for (std::size_t i = 0; i < labels.size() && font.labels.size() < classes;
+    for (size_t i = 0; i < labels.size() && font.labels.size() < classes;
          i += kBytesPerLabel) {
         font.labels += static_cast<char>(labels[i]);
     }
@@ -121,7 +121,7 @@ int Ocr_ChunkKind(const DOV_OCR_CHUNK& chunk) {
     return chunk.length == 0 || chunk.tag == DOV_OCR_CHUNK{}.tag ? kChunkEmpty : kChunkUnknown;
 }
 
-int Ocr_ReadFontRecord(Bytes& file, std::vector<std::uint8_t>& record) {
+int Ocr_ReadFontRecord(Bytes& file, std::vector<uint8_t>& record) {
     record.clear();
     const auto store = [&](Bytes bytes) {
         record.insert(record.end(), bytes.begin(), bytes.end());
@@ -134,7 +134,7 @@ int Ocr_ReadFontRecord(Bytes& file, std::vector<std::uint8_t>& record) {
         if (kind <= kChunkEmpty) {
             return kind == kChunkEmpty ? lastKind : kRecordUnreadable;
         }
-        const std::size_t bodySize = std::max<std::size_t>(chunk.length, kChunkHead) - kChunkHead;
+        const size_t bodySize = std::max<size_t>(chunk.length, kChunkHead) - kChunkHead;
         if (bodySize > file.size()) {
             return kRecordCutShort;
         }
@@ -175,7 +175,7 @@ std::optional<Font> ParseFont(Bytes record) {
 
 std::vector<Font> ParseFontFile(Bytes file) {
     std::vector<Font> fonts;
-    std::vector<std::uint8_t> record;
+    std::vector<uint8_t> record;
     while (Ocr_ReadFontRecord(file, record) >= 0) {
         if (std::optional<Font> font = ParseFont(record)) {
             fonts.push_back(std::move(*font));

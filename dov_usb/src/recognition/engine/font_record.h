@@ -8,7 +8,7 @@
 
 namespace dov::ocr {
 
-using Bytes = std::span<const std::uint8_t>;
+using Bytes = std::span<const uint8_t>;
 
 inline constexpr int kRecordUnreadable = -1; // An unknown chunk, or the end of the file.
 inline constexpr int kRecordCutShort = -3;
@@ -18,7 +18,7 @@ int Ocr_ChunkKind(const DOV_OCR_CHUNK& chunk);
 
 // Moves one record from the front of `file` to `record`, and returns the kind of its last chunk.
 // 0 means that a chunk outside any record was skipped, and less that the file ends here.
-int Ocr_ReadFontRecord(Bytes& file, std::vector<std::uint8_t>& record);
+int Ocr_ReadFontRecord(Bytes& file, std::vector<uint8_t>& record);
 
 // Nothing when the record is in the other byte order, or its pieces do not fit each other.
 std::optional<Font> ParseFont(Bytes record);

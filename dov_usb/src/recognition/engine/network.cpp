@@ -6,11 +6,11 @@
 namespace dov::ocr {
 namespace {
 
-constexpr std::uint64_t kMaxNetworkSize = 65535;
+constexpr uint64_t kMaxNetworkSize = 65535;
 
 // min(255, floor(256 / (1 + exp(-(i - 128) / 16))))
 // clang-format off
-constexpr std::array<std::uint8_t, 256> kLogistic{
+constexpr std::array<uint8_t, 256> kLogistic{
       0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
       0,   0,   0,   0,   0,   0,   0,   0,   1,   1,   1,   1,   1,   1,   1,   1,
@@ -31,60 +31,60 @@ constexpr std::array<std::uint8_t, 256> kLogistic{
 // clang-format on
 
 // Sums wrap at 32 bits, which only unsigned arithmetic may do.
-using Sum = std::uint32_t;
+using Sum = uint32_t;
 
-std::uint64_t WideArea(CellSize size) {
-    return static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height);
+uint64_t WideArea(CellSize size) {
+    return static_cast<uint64_t>(size.width) * static_cast<uint64_t>(size.height);
 }
 
 // Where in the work space a layer reads and writes.
 struct Wiring {
     explicit Wiring(CellSize cell)
-        : inputSize(cell), output(static_cast<std::size_t>(WideArea(cell))), group(output) {}
+        : inputSize(cell), output(static_cast<size_t>(WideArea(cell))), group(output) {}
 
     void stepOver(const Layer& layer) {
         input = layer.endsGroup ? group : output;
         inputSize = layer.output;
-        output += static_cast<std::size_t>(layer.output.area());
+        output += static_cast<size_t>(layer.output.area());
         group = layer.endsGroup ? output : group;
     }
 
-    std::size_t input = 0;
+    size_t input = 0;
     CellSize inputSize;
-    std::size_t output;
-    std::size_t group;
+    size_t output;
+    size_t group;
 };
 
 // 256 products of a byte and a 16-bit weight always fit a signed sum, which vectorises well.
-Sum DotProduct(const std::uint8_t* samples, const std::int16_t* weights, std::size_t count) {
-    constexpr std::size_t kSafeTerms = 256;
+Sum DotProduct(const uint8_t* samples, const int16_t* weights, size_t count) {
+    constexpr size_t kSafeTerms = 256;
     Sum sum = 0;
-    for (std::size_t first = 0; first < count; first += kSafeTerms) {
-        const std::size_t end = std::min(count, first + kSafeTerms);
-        std::int32_t part = 0;
-        for (std::size_t i = first; i < end; ++i) {
-            part += static_cast<std::int16_t>(samples[i]) * weights[i];
+    for (size_t first = 0; first < count; first += kSafeTerms) {
+        const size_t end = std::min(count, first + kSafeTerms);
+        int32_t part = 0;
+        for (size_t i = first; i < end; ++i) {
+            part += static_cast<int16_t>(samples[i]) * weights[i];
         }
         sum += static_cast<Sum>(part);
     }
     return sum;
 }
 
-Sum WindowSum(const Layer& layer, const std::uint8_t* planes, CellSize plane, std::size_t index) {
-    const auto columns = static_cast<std::size_t>(layer.output.width);
-    const auto stride = static_cast<std::size_t>(plane.width);
-    const auto windowWidth = static_cast<std::size_t>(layer.window.width);
-    const auto windowHeight = static_cast<std::size_t>(layer.window.height);
-    const std::size_t x = index % columns * static_cast<std::size_t>(layer.step.width);
-    const std::size_t y = index / columns * static_cast<std::size_t>(layer.step.height);
-    if (x + windowWidth > stride || y + windowHeight > static_cast<std::size_t>(plane.height)) {
+Sum WindowSum(const Layer& layer, const uint8_t* planes, CellSize plane, size_t index) {
+    const auto columns = static_cast<size_t>(layer.output.width);
+    const auto stride = static_cast<size_t>(plane.width);
+    const auto windowWidth = static_cast<size_t>(layer.window.width);
+    const auto windowHeight = static_cast<size_t>(layer.window.height);
+    const size_t x = index % columns * static_cast<size_t>(layer.step.width);
+    const size_t y = index / columns * static_cast<size_t>(layer.step.height);
+    if (x + windowWidth > stride || y + windowHeight > static_cast<size_t>(plane.height)) {
         return 0;
     }
     Sum sum = 0;
-    for (std::uint32_t mask = layer.planeMask; mask != 0; mask &= mask - 1) {
-        const auto planeStart = static_cast<std::size_t>(std::countr_zero(mask)) * plane.area();
-        for (std::size_t row = 0; row < windowHeight; ++row) {
-            for (std::size_t column = 0; column < windowWidth; ++column) {
+    for (uint32_t mask = layer.planeMask; mask != 0; mask &= mask - 1) {
+        const auto planeStart = static_cast<size_t>(std::countr_zero(mask)) * plane.area();
+        for (size_t row = 0; row < windowHeight; ++row) {
+            for (size_t column = 0; column < windowWidth; ++column) {
                 const int weight =
                     layer.weights[layer.weightPerTap ? row * windowWidth + column : 0];
                 sum +=
@@ -95,21 +95,21 @@ Sum WindowSum(const Layer& layer, const std::uint8_t* planes, CellSize plane, st
     return sum;
 }
 
-void RunLayer(const Layer& layer, const Wiring& wiring, std::span<std::uint8_t> work) {
-    const std::uint8_t* input = &work[wiring.input];
-    const auto inputs = static_cast<std::size_t>(wiring.inputSize.area());
-    for (std::size_t i = 0; i < layer.biases.size(); ++i) {
+void RunLayer(const Layer& layer, const Wiring& wiring, std::span<uint8_t> work) {
+    const uint8_t* input = &work[wiring.input];
+    const auto inputs = static_cast<size_t>(wiring.inputSize.area());
+    for (size_t i = 0; i < layer.biases.size(); ++i) {
         const Sum sum =
             static_cast<Sum>(layer.biases[i] * kBiasScale) +
             (layer.planeMask == 0 ? DotProduct(input, &layer.weights[i * inputs], inputs)
                                   : WindowSum(layer, input, wiring.inputSize, i));
-        work[wiring.output + i] = Activation(static_cast<std::int32_t>(sum));
+        work[wiring.output + i] = Activation(static_cast<int32_t>(sum));
     }
 }
 
 bool IsSoundLayer(const Layer& layer, const Wiring& wiring) {
-    const std::uint64_t outputs = WideArea(layer.output);
-    const auto planes = static_cast<std::uint64_t>(std::bit_width(layer.planeMask));
+    const uint64_t outputs = WideArea(layer.output);
+    const auto planes = static_cast<uint64_t>(std::bit_width(layer.planeMask));
     const bool moves = layer.planeMask == 0 || (layer.step.width > 0 && layer.step.height > 0);
     return outputs > 0 && wiring.output + outputs <= kMaxNetworkSize && moves &&
            layer.biases.size() == outputs &&
@@ -119,15 +119,15 @@ bool IsSoundLayer(const Layer& layer, const Wiring& wiring) {
 
 } // namespace
 
-std::size_t NetworkSize(const Font& font) {
+size_t NetworkSize(const Font& font) {
     int size = font.cell.area();
     for (const Layer& layer : font.layers) {
         size += layer.output.area();
     }
-    return static_cast<std::size_t>(size);
+    return static_cast<size_t>(size);
 }
 
-std::uint64_t WeightCount(const Layer& layer, CellSize input) {
+uint64_t WeightCount(const Layer& layer, CellSize input) {
     if (layer.planeMask == 0) {
         return WideArea(layer.output) * WideArea(input);
     }
@@ -149,7 +149,7 @@ bool IsSoundNetwork(const Font& font) {
 }
 
 void Ocr_ExtractCell(const BitImage& bits, const Box& box, CellSize cell,
-                     std::span<std::uint8_t> samples) {
+                     std::span<uint8_t> samples) {
     auto sample = samples.begin();
     for (int y = box.top; y < box.top + cell.height; ++y) {
         for (int x = box.left; x < box.left + cell.width; ++x) {
@@ -158,20 +158,20 @@ void Ocr_ExtractCell(const BitImage& bits, const Box& box, CellSize cell,
     }
 }
 
-std::uint8_t Activation(std::int32_t sum) {
+uint8_t Activation(int32_t sum) {
     const int below = (sum >> 16) + 128;
     if (below <= 0 || below >= 255) {
         return below <= 0 ? 0 : 255;
     }
     const int above = ((sum + 0xFFFF) >> 16) + 128;
-    return static_cast<std::uint8_t>(
-        (kLogistic[static_cast<std::size_t>(below)] + kLogistic[static_cast<std::size_t>(above)]) /
+    return static_cast<uint8_t>(
+        (kLogistic[static_cast<size_t>(below)] + kLogistic[static_cast<size_t>(above)]) /
         2);
 }
 
-std::span<const std::uint8_t> RunNetwork(const Font& font, std::span<std::uint8_t> work) {
+std::span<const uint8_t> RunNetwork(const Font& font, std::span<uint8_t> work) {
     Wiring wiring(font.cell);
-    std::size_t lastGroup = 0;
+    size_t lastGroup = 0;
     for (const Layer& layer : font.layers) {
         RunLayer(layer, wiring, work);
         lastGroup = wiring.group;
@@ -180,11 +180,11 @@ std::span<const std::uint8_t> RunNetwork(const Font& font, std::span<std::uint8_
     return work.subspan(lastGroup, font.layers.back().biases.size());
 }
 
-Reading Ocr_EvaluateOutputs(std::span<const std::uint8_t> outputs, const std::string& labels) {
+Reading Ocr_EvaluateOutputs(std::span<const uint8_t> outputs, const std::string& labels) {
     int best = 0;
     int second = 0;
-    std::size_t winner = 0;
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
+    size_t winner = 0;
+    for (size_t i = 0; i < outputs.size(); ++i) {
         second = std::max(second, std::min<int>(best, outputs[i]));
         if (outputs[i] > best) {
             best = outputs[i];

@@ -9,7 +9,7 @@ namespace dov::ocr {
 // A sum of this size moves the activation's logistic curve by one unit of its argument.
 inline constexpr int kSumPerUnit = 1 << 20;
 inline constexpr int kBiasScale = 256;
-inline constexpr std::uint8_t kInkSample = 255;
+inline constexpr uint8_t kInkSample = 255;
 // The least output that can name a character.
 inline constexpr int kMinOutput = 51;
 
@@ -23,10 +23,10 @@ struct Reading {
 };
 
 // The bytes of work space that a font needs: its cell, then every layer's outputs.
-std::size_t NetworkSize(const Font& font);
+size_t NetworkSize(const Font& font);
 
 // The number of weights that a layer uses on an input block of the given size.
-std::uint64_t WeightCount(const Layer& layer, CellSize input);
+uint64_t WeightCount(const Layer& layer, CellSize input);
 
 // Whether every layer has its weights and reads only what has been written before it. Only such
 // a font may be run.
@@ -34,13 +34,13 @@ bool IsSoundNetwork(const Font& font);
 
 // Copies a box's ink to the top left of a cell, row by row; what does not fit is cut off.
 void Ocr_ExtractCell(const BitImage& bits, const Box& box, CellSize cell,
-                     std::span<std::uint8_t> samples);
+                     std::span<uint8_t> samples);
 
-std::uint8_t Activation(std::int32_t sum);
+uint8_t Activation(int32_t sum);
 
 // Runs the font on the cell at the start of `work`, and returns its outputs, which lie in `work`.
-std::span<const std::uint8_t> RunNetwork(const Font& font, std::span<std::uint8_t> work);
+std::span<const uint8_t> RunNetwork(const Font& font, std::span<uint8_t> work);
 
-Reading Ocr_EvaluateOutputs(std::span<const std::uint8_t> outputs, const std::string& labels);
+Reading Ocr_EvaluateOutputs(std::span<const uint8_t> outputs, const std::string& labels);
 
 } // namespace dov::ocr

@@ -23,7 +23,7 @@ private:
 
 int Ocr_CountInk(const BitImage& bits, const Box& box) {
     const BitColumn rows = RowMask(box.top, box.bottom);
-    std::size_t ink = 0;
+    size_t ink = 0;
     for (int x = box.left; x <= box.right; ++x) {
         ink += (bits.column(x) & rows).count();
     }
@@ -148,7 +148,7 @@ private:
 
 void Ocr_RefineBoxes(const BitImage& bits, Boxes& boxes, CellSize cell) {
     Refiner refiner(bits, cell);
-    for (std::size_t i = 0, j = 1; i < boxes.size(); ++j) {
+    for (size_t i = 0, j = 1; i < boxes.size(); ++j) {
         const auto verdict = refiner.judge(boxes[i], j < boxes.size() ? &boxes[j] : nullptr);
         if (verdict == Refiner::Verdict::Keep) {
             i = j;

@@ -3,7 +3,7 @@
 namespace dov::ocr {
 namespace {
 
-constexpr std::size_t kMaxOpenRegions = 64;
+constexpr size_t kMaxOpenRegions = 64;
 constexpr int kBridgedColumns = 2;
 
 constexpr int kSolidColumnPaper = 4; // A column with less paper than this is background.
@@ -19,10 +19,10 @@ struct Band {
 };
 
 Band PaperWithin(const BitColumn& column, Band band) {
-    while (band.top < band.bottom && column[static_cast<std::size_t>(band.top)]) {
+    while (band.top < band.bottom && column[static_cast<size_t>(band.top)]) {
         ++band.top;
     }
-    while (band.bottom > band.top && column[static_cast<std::size_t>(band.bottom)]) {
+    while (band.bottom > band.top && column[static_cast<size_t>(band.bottom)]) {
         --band.bottom;
     }
     return band;
@@ -133,8 +133,8 @@ bool GoesBehind(const Box& a, const Box& b) {
 // `GoesBehind` is not transitive, so the standard sorts cannot be used, and the order that comes
 // out depends on this being an insertion sort.
 void Ocr_SortBoxes(Boxes& boxes) {
-    for (std::size_t next = 1; next < boxes.size(); ++next) {
-        for (std::size_t i = next; i > 0 && GoesBehind(boxes[i - 1], boxes[i]); --i) {
+    for (size_t next = 1; next < boxes.size(); ++next) {
+        for (size_t i = next; i > 0 && GoesBehind(boxes[i - 1], boxes[i]); --i) {
             std::swap(boxes[i - 1], boxes[i]);
         }
     }

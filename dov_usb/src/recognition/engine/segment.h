@@ -6,7 +6,7 @@
 
 namespace dov::ocr {
 
-inline constexpr std::size_t kMaxBoxes = 256;
+inline constexpr size_t kMaxBoxes = 256;
 
 // Cuts the ink into at most `kMaxBoxes` boxes, deleted ones included. Erases the document's
 // leading edge from `bits`.

@@ -10,15 +10,15 @@ constexpr int kMarginColumns = 16;
 constexpr int kMarginRows = 2;
 
 // The grey that a quarter of the pixels exceed: paper, even in a line cropped to its ink.
-std::uint8_t PaperGrey(const UprightImage& image) {
+uint8_t PaperGrey(const UprightImage& image) {
     std::array<long long, 256> counts{};
     for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* row = image.pixels + y * image.stride;
+        const uint8_t* row = image.pixels + y * image.stride;
         for (int x = 0; x < image.width; ++x) {
             ++counts[row[x]];
         }
     }
-    std::uint8_t grey = 255;
+    uint8_t grey = 255;
     long long wanted = static_cast<long long>(image.width) * image.height / 4;
     for (; grey > 0 && counts[grey] <= wanted; --grey) {
         wanted -= counts[grey];
@@ -35,12 +35,12 @@ Strip MakeStrip(const UprightImage& image) {
     strip.height = image.height + spareRows;
     strip.lastColumn = kMarginColumns + image.width - 1;
     strip.firstRow = spareRows / 2;
-    strip.samples.assign(static_cast<std::size_t>(strip.width) *
-                             static_cast<std::size_t>(strip.height),
+    strip.samples.assign(static_cast<size_t>(strip.width) *
+                             static_cast<size_t>(strip.height),
                          PaperGrey(image));
     for (int x = 0; x < image.width; ++x) {
-        std::uint8_t* column = strip.samples.data() +
-                               static_cast<std::ptrdiff_t>(strip.lastColumn - x) * strip.height +
+        uint8_t* column = strip.samples.data() +
+                               static_cast<ptrdiff_t>(strip.lastColumn - x) * strip.height +
                                strip.firstRow;
         for (int y = 0; y < image.height; ++y) {
             column[y] = image.pixels[y * image.stride + x];
@@ -49,7 +49,7 @@ Strip MakeStrip(const UprightImage& image) {
     return strip;
 }
 
-std::optional<std::string> ReadUprightLine(Engine& engine, std::uint8_t fontType,
+std::optional<std::string> ReadUprightLine(Engine& engine, uint8_t fontType,
                                            const UprightImage& image) {
     if (image.height > kMaxRows || image.width > kMaxColumns ||
         !Ocr_SelectFont(engine, {fontType, 0}, kSelectSubstituteIfNeeded)) {

@@ -7,15 +7,15 @@ namespace dov::ocr {
 
 // 8-bit grey at 200 dpi, row after row from the top, 0 darkest, as one would look at it.
 struct UprightImage {
-    const std::uint8_t* pixels = nullptr;
+    const uint8_t* pixels = nullptr;
     int width = 0;
     int height = 0;
-    std::ptrdiff_t stride = 0; // From one row to the next; may be negative.
+    ptrdiff_t stride = 0; // From one row to the next; may be negative.
 };
 
 // An upright image as the reader would have scanned it.
 struct Strip {
-    std::vector<std::uint8_t> samples;
+    std::vector<uint8_t> samples;
     int width = 0;
     int height = 0;
     // Pixel (x, y) of the upright image lies in column `lastColumn - x`, row `firstRow + y`.
@@ -31,7 +31,7 @@ Strip MakeStrip(const UprightImage& image);
 
 // Reads the line with a font of the type, or with all fonts for `kFontAny`. Nothing when there is
 // no such font or the image has more than `kMaxRows` rows.
-std::optional<std::string> ReadUprightLine(Engine& engine, std::uint8_t fontType,
+std::optional<std::string> ReadUprightLine(Engine& engine, uint8_t fontType,
                                            const UprightImage& image);
 
 } // namespace dov::ocr

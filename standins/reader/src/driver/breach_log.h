@@ -29,7 +29,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kLimit = 8192;
+    static constexpr size_t kLimit = 8192;
     mutable std::mutex mutex_;
     std::string lines_;
 };

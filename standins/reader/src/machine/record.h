@@ -19,7 +19,7 @@ public:
     std::vector<Entry> entries() const { return {entries_.begin(), entries_.end()}; }
 
 private:
-    static constexpr std::size_t kLimit = 4096;
+    static constexpr size_t kLimit = 4096;
     std::deque<Entry> entries_;
 };
 

@@ -68,7 +68,7 @@ void SerialPort::Arrive(const Bytes& data) {
 }
 
 Bytes SerialPort::Take(size_t most) {
-    const auto count = static_cast<std::ptrdiff_t>(std::min(most, received_.size()));
+    const auto count = static_cast<ptrdiff_t>(std::min(most, received_.size()));
     Bytes taken(received_.begin(), received_.begin() + count);
     received_.erase(received_.begin(), received_.begin() + count);
     return taken;
