@@ -46,9 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const int height = data[0];
     const std::span<const uint8_t> bytes(data + 3, size - 3);
-    const std::vector<uint8_t> samples = data[1] % 2 == 0
-                                                  ? PaintRectangles(bytes, data[0])
-                                                  : std::vector(bytes.begin(), bytes.end());
+    const std::vector<uint8_t> samples = data[1] % 2 == 0 ? PaintRectangles(bytes, data[0])
+                                                          : std::vector(bytes.begin(), bytes.end());
     const LineImage image{samples.data(), static_cast<int>(samples.size()) / height, height};
 
     Engine engine = kFonts;

@@ -71,24 +71,22 @@ void AskExtendedInformation(TwainApplication& app, FuzzedDataProvider& input) {
 
 // The triplets whose records hold no pointer that the source follows or fills in.
 void SendPlainRecord(TwainApplication& app, FuzzedDataProvider& input) {
-    const auto [dg, dat, size] =
-        input.PickValueInArray<std::tuple<TW_UINT32, TW_UINT16, size_t>>({
-            {DG_CONTROL, DAT_PENDINGXFERS, sizeof(TW_PENDINGXFERS)},
-            {DG_CONTROL, DAT_USERINTERFACE, sizeof(TW_USERINTERFACE)},
-            {DG_CONTROL, DAT_SETUPFILEXFER, sizeof(TW_SETUPFILEXFER)},
-            {DG_CONTROL, DAT_SETUPMEMXFER, sizeof(TW_SETUPMEMXFER)},
-            {DG_CONTROL, DAT_DEVICEEVENT, sizeof(TW_DEVICEEVENT)},
-            {DG_CONTROL, DAT_EVENT, sizeof(TW_EVENT)},
-            {DG_CONTROL, DAT_STATUS, sizeof(TW_STATUS)},
-            {DG_CONTROL, DAT_XFERGROUP, sizeof(TW_UINT32)},
-            {DG_IMAGE, DAT_IMAGEINFO, sizeof(TW_IMAGEINFO)},
-            {DG_IMAGE, DAT_IMAGELAYOUT, sizeof(TW_IMAGELAYOUT)},
-        });
+    const auto [dg, dat, size] = input.PickValueInArray<std::tuple<TW_UINT32, TW_UINT16, size_t>>({
+        {DG_CONTROL, DAT_PENDINGXFERS, sizeof(TW_PENDINGXFERS)},
+        {DG_CONTROL, DAT_USERINTERFACE, sizeof(TW_USERINTERFACE)},
+        {DG_CONTROL, DAT_SETUPFILEXFER, sizeof(TW_SETUPFILEXFER)},
+        {DG_CONTROL, DAT_SETUPMEMXFER, sizeof(TW_SETUPMEMXFER)},
+        {DG_CONTROL, DAT_DEVICEEVENT, sizeof(TW_DEVICEEVENT)},
+        {DG_CONTROL, DAT_EVENT, sizeof(TW_EVENT)},
+        {DG_CONTROL, DAT_STATUS, sizeof(TW_STATUS)},
+        {DG_CONTROL, DAT_XFERGROUP, sizeof(TW_UINT32)},
+        {DG_IMAGE, DAT_IMAGEINFO, sizeof(TW_IMAGEINFO)},
+        {DG_IMAGE, DAT_IMAGELAYOUT, sizeof(TW_IMAGELAYOUT)},
+    });
     const TW_UINT16 msg =
         input.PickValueInArray({MSG_GET, MSG_GETDEFAULT, MSG_SET, MSG_RESET, MSG_ENDXFER,
                                 MSG_ENABLEDS, MSG_DISABLEDS, MSG_PROCESSEVENT});
-    test::Bytes record =
-        input.ConsumeBytes<uint8_t>(input.ConsumeIntegralInRange<size_t>(0, size));
+    test::Bytes record = input.ConsumeBytes<uint8_t>(input.ConsumeIntegralInRange<size_t>(0, size));
     record.resize(size);
     record.shrink_to_fit();
     app.Call(dg, dat, msg, input.ConsumeBool() ? nullptr : record.data());

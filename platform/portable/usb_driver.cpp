@@ -22,8 +22,7 @@ public:
         return result;
     }
 
-    DriverReadResult Read(std::span<uint8_t> buffer,
-                          std::chrono::milliseconds limit) override {
+    DriverReadResult Read(std::span<uint8_t> buffer, std::chrono::milliseconds limit) override {
         DriverReadResult result;
         result.error = calls_.read(handle_.get(), buffer.data(), buffer.size(),
                                    static_cast<uint32_t>(limit.count()), &result.count);
@@ -55,7 +54,7 @@ public:
     }
 
     uint32_t Open(const std::string& devicePath, DriverAccess access,
-                       std::unique_ptr<DriverHandle>& handle) override {
+                  std::unique_ptr<DriverHandle>& handle) override {
         void* opened = nullptr;
         const uint32_t error = calls_.open(devicePath.c_str(), access, &opened);
         if (error == 0)

@@ -68,7 +68,7 @@ std::string IniFile::Text(const std::string& section, const std::string& key,
 }
 
 int32_t IniFile::Integer(const std::string& section, const std::string& key,
-                              int32_t fallback) const {
+                         int32_t fallback) const {
     const std::string text = Text(section, key);
     if (text.empty())
         return fallback;

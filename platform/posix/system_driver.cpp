@@ -10,7 +10,7 @@ public:
     }
 
     uint32_t Open(const std::string& /*devicePath*/, DriverAccess /*access*/,
-                       std::unique_ptr<DriverHandle>& /*handle*/) override {
+                  std::unique_ptr<DriverHandle>& /*handle*/) override {
         return kDriverFileNotFound;
     }
 };

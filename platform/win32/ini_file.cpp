@@ -24,7 +24,7 @@ std::string IniFile::Text(const std::string& section, const std::string& key,
 }
 
 int32_t IniFile::Integer(const std::string& section, const std::string& key,
-                              int32_t fallback) const {
+                         int32_t fallback) const {
     return static_cast<int32_t>(
         GetPrivateProfileIntW(Wide(section).c_str(), Wide(key).c_str(), fallback, path_.c_str()));
 }

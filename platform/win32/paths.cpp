@@ -32,8 +32,8 @@ fs::path FolderIn(const FolderBuffer& buffer, size_t length) {
 fs::path PathFromNarrow(std::string_view text) {
     std::wstring wide(text.size(), L'\0');
     const auto size = static_cast<int>(text.size());
-    wide.resize(static_cast<size_t>(
-        MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), size)));
+    wide.resize(
+        static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), size)));
     return wide;
 }
 

@@ -42,8 +42,7 @@ public:
         return ResultOf(done, count);
     }
 
-    DriverReadResult Read(std::span<uint8_t> buffer,
-                          std::chrono::milliseconds limit) override {
+    DriverReadResult Read(std::span<uint8_t> buffer, std::chrono::milliseconds limit) override {
         OVERLAPPED request = NewRequest();
         DWORD count = 0;
         if (ReadFile(file_.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &count,
@@ -119,7 +118,7 @@ public:
     }
 
     uint32_t Open(const std::string& devicePath, DriverAccess access,
-                       std::unique_ptr<DriverHandle>& handle) override {
+                  std::unique_ptr<DriverHandle>& handle) override {
         Handle completion(CreateEventA(nullptr, TRUE, FALSE, nullptr));
         if (!completion)
             return GetLastError();

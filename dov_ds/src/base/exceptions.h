@@ -59,8 +59,7 @@ public:
     [[nodiscard]] std::string GetErrorText() const;
 
 protected:
-    CExceptionGeneric(ErrorCode code, Site site, int32_t detail,
-                      std::span<const Named> ownCodes);
+    CExceptionGeneric(ErrorCode code, Site site, int32_t detail, std::span<const Named> ownCodes);
 
 private:
     ErrorCode code_;

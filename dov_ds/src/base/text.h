@@ -11,8 +11,8 @@ namespace dov::ds {
 // printf into a string.
 template <class... Args>
 std::string Format(const char* format, Args... args) {
-    std::string text(
-        static_cast<size_t>(std::max(std::snprintf(nullptr, 0, format, args...), 0)), '\0');
+    std::string text(static_cast<size_t>(std::max(std::snprintf(nullptr, 0, format, args...), 0)),
+                     '\0');
     std::snprintf(text.data(), text.size() + 1, format, args...);
     return text;
 }

@@ -112,8 +112,8 @@ void CDevCaps::UpdateCompressions() {
                                    ? compression.descriptor().allowed
                                    : CValVector(1, TWCP_NONE);
     const auto kept = std::find(offered.begin(), offered.end(), compression.GetCurrent());
-    compression.SetValues(
-        offered, kept == offered.end() ? 0 : static_cast<int32_t>(kept - offered.begin()));
+    compression.SetValues(offered,
+                          kept == offered.end() ? 0 : static_cast<int32_t>(kept - offered.begin()));
 }
 
 } // namespace dov::ds

@@ -47,9 +47,8 @@ TW_FIX32 ParseFix32(std::string_view text) {
 
 // A number that fits the item's bits is taken as signed or unsigned, as the item is.
 CVal ParseInteger(TW_UINT16 itemType, std::string_view text) {
-    const int64_t number = text.starts_with("0x")
-                                    ? LeadingNumber<int64_t>(text.substr(2), 16)
-                                    : LeadingNumber<int64_t>(text);
+    const int64_t number = text.starts_with("0x") ? LeadingNumber<int64_t>(text.substr(2), 16)
+                                                  : LeadingNumber<int64_t>(text);
     if (itemType == TWTY_UINT32) {
         Require(number >= INT32_MIN && number <= UINT32_MAX);
         return static_cast<TW_UINT32>(number);

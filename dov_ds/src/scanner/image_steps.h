@@ -14,8 +14,7 @@ namespace dov::ds {
 void ApplyOrientation(const Image& image, const CDevCaps& caps);
 
 // Reads the optical codeline from an upright front side, if the application has asked for one.
-std::optional<Codeline> ReadOcrCodeline(const Image& image, uint32_t engine,
-                                        const CDevCaps& caps);
+std::optional<Codeline> ReadOcrCodeline(const Image& image, uint32_t engine, const CDevCaps& caps);
 
 // The threshold for black and white; brightness and contrast for the other pixel types.
 void ApplyColour(const Image& image, const CDevCaps& caps);

@@ -64,8 +64,7 @@ TW_FRAME FrameInInches(const DI_READ_RESULT& result, const DI_IMAGE_INFO& image)
 
 } // namespace
 
-std::optional<Codeline> ReadOcrCodeline(const Image& image, uint32_t engine,
-                                        const CDevCaps& caps) {
+std::optional<Codeline> ReadOcrCodeline(const Image& image, uint32_t engine, const CDevCaps& caps) {
     const uint32_t fonts =
         FontMask(engine, caps.GetCap<CCapSingleVector>(CCAP_ENABLE_OPTICAL_CODELINE));
     if (fonts == 0)

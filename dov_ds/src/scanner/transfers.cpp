@@ -10,8 +10,8 @@ namespace {
 
 // The bitmap's rows run upwards and hold blue, green, red; TWAIN's run downwards and hold red,
 // green, blue.
-void CopyRows(const DI_IMAGE_INFO& bitmap, const TW_IMAGEINFO& info, size_t firstRow,
-              size_t rows, char* to) {
+void CopyRows(const DI_IMAGE_INFO& bitmap, const TW_IMAGEINFO& info, size_t firstRow, size_t rows,
+              char* to) {
     if (bitmap.pixels == nullptr)
         throw CExceptionGeneric(EXGEN_DOVIMGERR, Module::Scanner);
     const size_t colourBytes = 3 * static_cast<size_t>(info.ImageWidth);

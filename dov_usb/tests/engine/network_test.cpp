@@ -75,8 +75,7 @@ TEST(Network, SumsWrap) {
     // 300 * 255 * 32767 lies between 2^31 and 2^32.
     const Font font{
         .cell = {30, 10},
-        .layers = {
-            {.output = {1, 1}, .biases = {0}, .weights = std::vector<int16_t>(300, 32767)}}};
+        .layers = {{.output = {1, 1}, .biases = {0}, .weights = std::vector<int16_t>(300, 32767)}}};
     EXPECT_THAT(Outputs(font, std::vector<uint8_t>(300, 255)), ElementsAre(0));
 }
 

@@ -14,9 +14,7 @@ struct Plane {
         : width(columns), height(rows), values(static_cast<size_t>(columns) * rows, value) {}
 
     T& at(int x, int y) { return values[static_cast<size_t>(y) * width + x]; }
-    [[nodiscard]] T at(int x, int y) const {
-        return values[static_cast<size_t>(y) * width + x];
-    }
+    [[nodiscard]] T at(int x, int y) const { return values[static_cast<size_t>(y) * width + x]; }
 
     // Beyond the edges, the nearest value.
     [[nodiscard]] T nearest(int x, int y) const {

@@ -18,8 +18,7 @@ std::string Chunk(ocr::ChunkKind kind, std::string bytes) {
     const auto type =
         std::find_if(ocr::kChunkTypes.begin(), ocr::kChunkTypes.end(),
                      [&](const ocr::ChunkType& t) { return t.kind == ocr::kHostChunks + kind; });
-    bytes.resize(
-        std::max({bytes.size(), size_t{type->minLength}, sizeof(ocr::DOV_OCR_CHUNK)}));
+    bytes.resize(std::max({bytes.size(), size_t{type->minLength}, sizeof(ocr::DOV_OCR_CHUNK)}));
     if (bytes.size() > std::numeric_limits<uint16_t>::max()) {
         throw std::length_error("a layer has more weights than a chunk can hold");
     }

@@ -88,8 +88,7 @@ public:
 
     [[nodiscard]] ocr::Layer quantised() const {
         const auto quantise = [](float value) {
-            return static_cast<int16_t>(
-                std::lround(std::clamp(value, -kLimit, kLimit) * kUnit));
+            return static_cast<int16_t>(std::lround(std::clamp(value, -kLimit, kLimit) * kUnit));
         };
         ocr::Layer layer{.output = {static_cast<int>(biases_.size()), 1}};
         for (Eigen::Index output = 0; output < biases_.size(); ++output) {

@@ -24,14 +24,11 @@ struct DriverModule {
     uint32_t (*enumerate)(uint32_t index, char* path, size_t capacity);
     uint32_t (*open)(const char* path, DriverAccess access, void** handle);
     void (*close)(void* handle);
-    uint32_t (*control)(void* handle, uint32_t code, const uint8_t* in,
-                             size_t inSize, uint8_t* out, size_t outSize,
-                             size_t* count);
+    uint32_t (*control)(void* handle, uint32_t code, const uint8_t* in, size_t inSize, uint8_t* out,
+                        size_t outSize, size_t* count);
     // Gives kDriverTimeout when nothing arrives within the limit.
-    uint32_t (*read)(void* handle, uint8_t* buffer, size_t size,
-                          uint32_t limitMs, size_t* count);
-    uint32_t (*write)(void* handle, const uint8_t* data, size_t size,
-                           size_t* count);
+    uint32_t (*read)(void* handle, uint8_t* buffer, size_t size, uint32_t limitMs, size_t* count);
+    uint32_t (*write)(void* handle, const uint8_t* data, size_t size, size_t* count);
 };
 
 inline constexpr const char* kDriverModuleName = "dov_simdrv";

@@ -24,7 +24,7 @@ public:
     // The number that the value begins with, decimal or "0x" hexadecimal; 0 when it begins with
     // none.
     [[nodiscard]] int32_t Integer(const std::string& section, const std::string& key,
-                                       int32_t fallback) const;
+                                  int32_t fallback) const;
 
 private:
     std::filesystem::path path_;

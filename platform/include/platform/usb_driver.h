@@ -35,8 +35,7 @@ public:
                                  std::span<uint8_t> out) = 0;
 
     // A read that outlasts the limit is cancelled, and has let go of the buffer on return.
-    virtual DriverReadResult Read(std::span<uint8_t> buffer,
-                                  std::chrono::milliseconds limit) = 0;
+    virtual DriverReadResult Read(std::span<uint8_t> buffer, std::chrono::milliseconds limit) = 0;
 
     // Writes and flushes.
     virtual DriverResult Write(std::span<const uint8_t> data) = 0;
@@ -49,7 +48,7 @@ public:
     // Both give 0 or an error code; past the last reader it is kDriverNoMoreItems.
     virtual uint32_t Enumerate(uint32_t index, std::string& devicePath) = 0;
     virtual uint32_t Open(const std::string& devicePath, DriverAccess access,
-                               std::unique_ptr<DriverHandle>& handle) = 0;
+                          std::unique_ptr<DriverHandle>& handle) = 0;
 };
 
 // Never null. Keep it for as long as the library is loaded: a driver module is unloaded, and

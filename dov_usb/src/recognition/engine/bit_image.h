@@ -26,9 +26,7 @@ struct BitImage {
     int height = 0;
 
     [[nodiscard]] int width() const { return static_cast<int>(columns.size()); }
-    [[nodiscard]] const BitColumn& column(int x) const {
-        return columns[static_cast<size_t>(x)];
-    }
+    [[nodiscard]] const BitColumn& column(int x) const { return columns[static_cast<size_t>(x)]; }
     [[nodiscard]] bool ink(int x, int y) const { return column(x)[static_cast<size_t>(y)]; }
 };
 

@@ -61,8 +61,7 @@ std::vector<Chunk> SplitChunks(Bytes record) {
 // A chunk that is too short gives a layer that lacks numbers, which `IsSoundNetwork` refuses.
 Layer ParseLayer(Bytes bytes) {
     const auto head = Load<NetworkChunk>(Take(bytes, sizeof(NetworkChunk)));
-    const Bytes biases =
-        Take(bytes, std::min(bytes.size(), head.outputCount * sizeof(int16_t)));
+    const Bytes biases = Take(bytes, std::min(bytes.size(), head.outputCount * sizeof(int16_t)));
     return {.output = {head.width, head.height},
             .planeMask = head.planeMask,
             .window = {head.windowWidth, head.windowHeight},
@@ -102,8 +101,7 @@ bool ParseLabels(const std::vector<Chunk>& chunks, Font& font) {
         return true;
     }
     const Bytes labels = chunk->bytes.subspan(sizeof(LabelsChunk));
-    for (size_t i = 0; i < labels.size() && font.labels.size() < classes;
-         i += kBytesPerLabel) {
+    for (size_t i = 0; i < labels.size() && font.labels.size() < classes; i += kBytesPerLabel) {
         font.labels += static_cast<char>(labels[i]);
     }
     return font.labels.size() == classes;

@@ -165,8 +165,7 @@ uint8_t Activation(int32_t sum) {
     }
     const int above = ((sum + 0xFFFF) >> 16) + 128;
     return static_cast<uint8_t>(
-        (kLogistic[static_cast<size_t>(below)] + kLogistic[static_cast<size_t>(above)]) /
-        2);
+        (kLogistic[static_cast<size_t>(below)] + kLogistic[static_cast<size_t>(above)]) / 2);
 }
 
 std::span<const uint8_t> RunNetwork(const Font& font, std::span<uint8_t> work) {

@@ -35,13 +35,12 @@ Strip MakeStrip(const UprightImage& image) {
     strip.height = image.height + spareRows;
     strip.lastColumn = kMarginColumns + image.width - 1;
     strip.firstRow = spareRows / 2;
-    strip.samples.assign(static_cast<size_t>(strip.width) *
-                             static_cast<size_t>(strip.height),
+    strip.samples.assign(static_cast<size_t>(strip.width) * static_cast<size_t>(strip.height),
                          PaperGrey(image));
     for (int x = 0; x < image.width; ++x) {
         uint8_t* column = strip.samples.data() +
-                               static_cast<ptrdiff_t>(strip.lastColumn - x) * strip.height +
-                               strip.firstRow;
+                          static_cast<ptrdiff_t>(strip.lastColumn - x) * strip.height +
+                          strip.firstRow;
         for (int y = 0; y < image.height; ++y) {
             column[y] = image.pixels[y * image.stride + x];
         }
