@@ -66,7 +66,7 @@ std::optional<Alteration> ParseAlteration(Cursor& cursor) {
     if (alteration.byKind) {
         const auto arg = cursor.Number(1);
         const auto occurrence = cursor.Number(1);
-        if (!occurrence)
+        if (!arg || !occurrence)
             return {};
         alteration.arg = static_cast<uint8_t>(*arg);
         alteration.occurrence = static_cast<uint8_t>(*occurrence);
@@ -78,7 +78,7 @@ std::optional<Alteration> ParseAlteration(Cursor& cursor) {
     }
     const auto offset = cursor.Number(3);
     const auto length = cursor.Number(1);
-    if (!length)
+    if (!offset || !length)
         return {};
     auto bytes = cursor.Run(*length);
     if (!bytes)
@@ -271,10 +271,12 @@ void ReceiveCodeline(uint8_t id) {
     }
 }
 
-void ReceiveImages(uint8_t id, bool smallBuffer) {
-    const uint32_t room = smallBuffer ? 64 << 10 : 4 << 20;
+void ReceiveImages(uint8_t id, const Session& session) {
+    const uint32_t room = session.smallBuffer ? 16 << 10 : 4 << 20;
     const auto image = std::make_unique_for_overwrite<uint8_t[]>(room);
-    for (const uint8_t selector : {DOV_SEL_FRONT, DOV_SEL_REAR}) {
+    for (const uint8_t selector : {DOV_SEL_FRONT, DOV_SEL_REAR, DOV_SEL_WINDOW1}) {
+        if (selector == DOV_SEL_WINDOW1 && !session.window)
+            continue;
         uint32_t size = room;
         if (DOV_ReceiveImage(kHandle, selector, id, image.get(), &size) != 0)
             continue;
@@ -283,15 +285,25 @@ void ReceiveImages(uint8_t id, bool smallBuffer) {
 }
 
 void HandleOneDocument(const Session& session) {
-    DOV_SetRegister_Image(kHandle, session.colour ? 2 : 1, 4, 8, 3, 0, 0, 0, 0, 0, nullptr);
-    DOV_SetRegister_Decode(kHandle, 1, 2, 0, 0);
+    // A window of 64 by 48 dots, 32 dots in from the corner of the side.
+    const DOV_REG_WINDOWS windows =
+        session.window ? DOV_REG_WINDOWS{.x1 = 2, .y1 = 2, .w1 = 4, .h1 = 3} : DOV_REG_WINDOWS{};
+    const DOV_RESULT set =
+        DOV_SetRegister_Image(kHandle, session.colour ? 2 : 1, 4, 8, 3, 0, 0, 0, 0, 0, &windows);
+    Check(set < 100 || set > 110); // the arguments are good
+    // Both codelines, the optical one as a record of tagged OCR-B readings, or the magnetic one.
+    constexpr uint8_t kTaggedOcrB = 0x8A;
+    if (session.bothCodelines)
+        DOV_SetRegister_Decode(kHandle, 2, 2, kTaggedOcrB, 0);
+    else
+        DOV_SetRegister_Decode(kHandle, 1, 2, 0, 0);
     uint8_t id = 0;
     DOV_SingleDocHandle(kHandle, &id);
     if (id == 0)
         return;
     ReadDocumentRegisters(id);
     ReceiveCodeline(id);
-    ReceiveImages(id, session.smallBuffer);
+    ReceiveImages(id, session);
     DOV_DocFree(kHandle, id);
 }
 
@@ -359,6 +371,8 @@ Session Parse(std::span<const uint8_t> input) {
     session.colour = (options & 1) != 0;
     session.smallBuffer = (options & 2) != 0;
     session.alterOpen = (options & 4) != 0;
+    session.bothCodelines = (options & 8) != 0;
+    session.window = (options & 16) != 0;
     while (auto alteration = ParseAlteration(cursor))
         session.alterations.push_back(std::move(*alteration));
     return session;
@@ -367,7 +381,8 @@ Session Parse(std::span<const uint8_t> input) {
 Bytes Encode(const Session& session) {
     Bytes out{session.reader,
               static_cast<uint8_t>(int{session.colour} | int{session.smallBuffer} << 1 |
-                                   int{session.alterOpen} << 2)};
+                                   int{session.alterOpen} << 2 | int{session.bothCodelines} << 3 |
+                                   int{session.window} << 4)};
     for (const Alteration& alteration : session.alterations) {
         out.push_back(static_cast<uint8_t>(
             static_cast<int>(alteration.operation) | int{alteration.byKind} << 2 |
@@ -424,7 +439,7 @@ std::vector<Served> Run(const Session& session) {
         Spoil(*reader, session);
     reader->setTap(tap);
     // An older reader's serial number takes a text dialogue of 150 ms, and every open asks for it.
-    ReadRegisters(session.alterOpen || !kReaders[kind].older);
+    ReadRegisters(!kReaders[kind].older);
     HandleOneDocument(session);
 
     if (session.alterOpen) {

@@ -8,6 +8,7 @@
 //           and opens the reader afresh, with the alterations from its first request on, and closes
 //           it. Without bit 2 the open is left alone: a reader opened before is restarted, its
 //           settings are read again, and the alterations start with the first register read
+//           bit 3: both codelines, the optical one as tagged readings; bit 4: a window image too
 //     each alteration:
 //       byte  bits 0-1 Operation; bit 2 by kind, else by place; bit 3 a data page (0x94), else a
 //             register (0x92); bits 4-5 how many replies of that kind in a row, less one
@@ -54,6 +55,8 @@ struct Session {
     bool colour = false;
     bool smallBuffer = false;
     bool alterOpen = false;
+    bool bothCodelines = false;
+    bool window = false;
     std::vector<Alteration> alterations;
 };
 

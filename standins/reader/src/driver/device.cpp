@@ -149,6 +149,7 @@ void Device::Restart() {
     CancelSpoil();
     hostMisled_ = false;
     machine.PowerOn();
+    machine.path.Restart();
 }
 
 void Device::Report(const std::string& breach) {
