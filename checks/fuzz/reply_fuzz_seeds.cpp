@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
     const dov::test::ScratchFolder scratch;
-    for (uint8_t reader = 0; reader < ReaderCount(); ++reader) {
+    for (size_t index = 0; index < ReaderCount(); ++index) {
+        const auto reader = static_cast<uint8_t>(index);
         const Session opening{.reader = reader, .alterOpen = true};
         const std::vector<Served> whole = Run(opening);
         for (const bool colour : {false, true}) {
