@@ -140,5 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     app.Abandon();
     test::Require(app.Close());
     test::Require(app.Open());
+    // So that an input that allocates no more than it frees is not run again to look for a leak.
+    reader.forgetExchanges();
     return 0;
 }

@@ -158,6 +158,10 @@ public:
     void cancelSpoil() const;  // also a garble of a write, which waits for the next read
     void unplug() const;       // open handles fail from now on, also after `plugIn`
     void plugIn() const; // registers are back at their power-on values; the hopper keeps its paper
+    // Back at power-on as after `plugIn`, with document ids from 1 again and no half-sent command,
+    // unread reply or planned fault, while the host's handles stay good: for a fuzzer that keeps
+    // one reader open.
+    void restart() const;
     void setBusy(bool busy) const; // claimed by another process
     int openHandles() const;
 

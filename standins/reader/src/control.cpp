@@ -188,6 +188,10 @@ void Reader::plugIn() const {
     Locked(device_)->PlugIn();
 }
 
+void Reader::restart() const {
+    Locked(device_)->Restart();
+}
+
 void Reader::setBusy(bool busy) const {
     const Locked device(device_);
     device->busy = busy;

@@ -61,6 +61,23 @@ TEST(Link, SpoilsOnlyTheChosenTransferAndKeepsOldHandlesDead) {
     EXPECT_TRUE(Wire().out().Write(reset).ok());
 }
 
+TEST(Link, ARestartReturnsToPowerOnUnderTheSameHandles) {
+    const Reader reader = AttachOnly();
+    reader.loadSamples(2);
+    Wire wire;
+    EXPECT_EQ(wire.Feed(), 1);
+    reader.setRegisterBytes(0x80, {1, 4});
+    wire.out().Write(Wire::Header('(', 0x92, 0x11, 0, 12)); // its reply is never read
+    reader.spoilTransfer(1);
+
+    reader.restart();
+    EXPECT_FALSE(reader.spoilPending());
+    EXPECT_EQ(reader.registerBytes(0x80).at(1), 1); // work mode 1
+    EXPECT_EQ(reader.documentsHeld(), 0);
+    EXPECT_EQ(wire.Feed(), 1);
+    EXPECT_EQ(Breaches(), "");
+}
+
 TEST(PaperPath, NeverRunsFasterThanItsRate) {
     const Reader reader = AttachOnly({.rate = 1200});
     reader.loadSamples(3);

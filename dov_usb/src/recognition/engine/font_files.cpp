@@ -3,7 +3,6 @@
 #include "recognition/engine/font_record.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace dov::ocr {
 namespace {
@@ -86,11 +85,16 @@ bool Ocr_LoadFonts(Engine& engine, const fs::path& path) {
         path.has_filename() ? FoldedName(path) : std::u8string(kFontFiles);
     bool added = false;
     for (const fs::path& file : MatchingFiles(path.parent_path(), pattern)) {
+        std::error_code error;
+        const uintmax_t size = fs::file_size(file, error);
         std::ifstream stream(file, std::ios::binary);
-        if (!stream) {
+        if (error || !stream) {
             return false;
         }
-        const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(stream), {});
+        // In one read: a font set is megabytes, which byte by byte takes a noticeable time.
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<size_t>(stream.gcount()));
         for (Font& font : ParseFontFile(bytes)) {
             added = Ocr_AddFont(engine, std::move(font)) || added;
         }

@@ -144,6 +144,14 @@ void Device::PlugIn() {
         machine.PowerOn();
 }
 
+void Device::Restart() {
+    framing_.Reset();
+    CancelSpoil();
+    hostMisled_ = false;
+    machine.PowerOn();
+    machine.path.Restart();
+}
+
 void Device::Report(const std::string& breach) {
     if (!hostMisled_)
         breaches_->Add(config.model + ": " + breach);

@@ -24,6 +24,7 @@ public:
     void ReleaseClaim(const void* owner);
     void Unplug();
     void PlugIn();
+    void Restart();
     void Report(const std::string& breach);
 
     bool plugged() const { return plugged_; }

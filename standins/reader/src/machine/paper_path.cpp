@@ -134,6 +134,14 @@ void PaperPath::ForgetDocuments() {
     documents_.clear();
 }
 
+void PaperPath::Restart() {
+    ForgetDocuments();
+    ClearErrors();
+    chosenPockets_ = {};
+    standingEndorsement_.clear();
+    lastId_ = 0;
+}
+
 void PaperPath::HoldCodelines(bool hold) {
     codelinesHeld_ = hold;
     for (Document& document : documents_)

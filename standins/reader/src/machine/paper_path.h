@@ -22,6 +22,8 @@ public:
     void ClearErrors();
     void Eject();
     void ForgetDocuments();
+    // As after the power was off: ids start again, and no pocket or endorsement is kept.
+    void Restart();
     void HoldCodelines(bool hold);
 
     // Id 0 finds the document fed last.

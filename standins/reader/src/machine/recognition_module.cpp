@@ -62,13 +62,18 @@ std::optional<std::pair<uint32_t, uint32_t>> Span(std::string_view arguments) {
 } // namespace
 
 RecognitionModule::RecognitionModule(const Config& config)
-    : version_(config.moduleVersion), status_(config.moduleStatus), type_(config.moduleType),
-      memory_(kMemorySize) {
+    : version_(config.moduleVersion), status_(config.moduleStatus), type_(config.moduleType) {}
+
+Bytes& RecognitionModule::Memory() const {
+    if (!memory_.empty())
+        return memory_;
     // What the factory left: an application image, marker and all.
+    memory_.resize(kMemorySize);
     for (size_t i = 0; i < memory_.size(); ++i)
         memory_[i] = static_cast<uint8_t>((i * 13 + (i >> 9)) % 241);
     const Geometry& geometry = type_ == kLargeSectorType ? kLargeSectors : kSmallSectors;
     std::ranges::copy(geometry.marker, memory_.begin() + geometry.markerAddress);
+    return memory_;
 }
 
 void RecognitionModule::AddRoutes(Routes& routes, const Loader& loader) {
@@ -143,7 +148,7 @@ std::string RecognitionModule::Erase(std::string_view digits) {
     const uint64_t start = uint64_t{*number - geometry.firstNumber} * geometry.sectorSize;
     if (start + geometry.sectorSize > kMemorySize)
         return "E?";
-    std::fill_n(memory_.begin() + static_cast<ptrdiff_t>(start), geometry.sectorSize, 0xFF);
+    std::fill_n(Memory().begin() + static_cast<ptrdiff_t>(start), geometry.sectorSize, 0xFF);
     return "E";
 }
 
@@ -154,7 +159,7 @@ std::string RecognitionModule::Read(std::string_view arguments) {
     std::string answer = "r";
     answer.append(arguments);
     for (uint32_t i = 0; i < span->second; ++i)
-        answer += Printed("%02X", memory_[span->first + i]);
+        answer += Printed("%02X", Memory()[span->first + i]);
     return answer;
 }
 
@@ -170,15 +175,16 @@ std::string RecognitionModule::Write(std::string_view arguments) {
         data.push_back(static_cast<uint8_t>(*byte));
     }
     // Flash only clears bits: what was not erased first comes out spoilt.
+    Bytes& memory = Memory();
     for (uint32_t i = 0; i < span->second; ++i)
-        memory_[span->first + i] &= data[i];
+        memory[span->first + i] &= data[i];
     return "w";
 }
 
 bool RecognitionModule::imageComplete() const {
     const Geometry& geometry = type_ == kLargeSectorType ? kLargeSectors : kSmallSectors;
     return std::equal(geometry.marker.begin(), geometry.marker.end(),
-                      memory_.begin() + geometry.markerAddress);
+                      Memory().begin() + geometry.markerAddress);
 }
 
 } // namespace dov::sim

@@ -19,7 +19,7 @@ public:
     // these replace.
     void AddRoutes(Routes& routes, const Loader& loader);
 
-    const Bytes& memory() const { return memory_; }
+    const Bytes& memory() const { return Memory(); }
     std::vector<std::string> commands() const { return commands_.entries(); }
     // Whether its memory holds the marker behind which its loader starts the application.
     bool imageComplete() const;
@@ -31,11 +31,13 @@ private:
     std::string Erase(std::string_view digits);
     std::string Read(std::string_view arguments);
     std::string Write(std::string_view arguments);
+    // The factory image is drawn when it is first needed: most readers never have it read.
+    Bytes& Memory() const;
 
     std::string version_;
     uint8_t status_;
     uint8_t type_;
-    Bytes memory_;
+    mutable Bytes memory_;
     std::string answer_;
     bool answerWaiting_ = false;
     uint8_t answers_ = 0;
