@@ -50,9 +50,10 @@ DOV_STATUS ChangeImage(const DiImage& image, const DOV_DOC_PROCESS_PARAMS& reque
 }
 
 DOV_STATUS CopyBmp(const void* bmp, const SaveTarget& target) {
-    const auto header = raw::ReadHeader<raw::BmpFileHeader>(bmp);
-    if (header.magic != raw::kBmpMagic)
+    // The magic first: what is not a bitmap may be shorter than a bitmap's header.
+    if (!raw::StartsWith(bmp, raw::kBmpMagic))
         return DOV_ST_BAD_VALUE;
+    const auto header = raw::ReadHeader<raw::BmpFileHeader>(bmp);
     if (target.path)
         return WriteResultFile(target.path, {static_cast<const uint8_t*>(bmp), header.fileSize});
     std::memmove(target.buffer, bmp, header.fileSize);
