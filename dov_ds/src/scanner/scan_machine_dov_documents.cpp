@@ -1,4 +1,5 @@
 // One document's steps on the reader. They run on the document's worker, several at once.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -58,10 +59,12 @@ std::unique_ptr<std::byte[]> ImageBuffer(size_t size = kLargestImage) {
 }
 
 // The device library is not told the size of the bitmap that it fills, and goes by the raw
-// image's header, as this does. A colour image of the older generation grows threefold.
+// image's header, as this does. A colour image of the older generation grows threefold. The room
+// is never less than the largest raw image, which keeps it a block of its own that goes back to
+// the system when freed, rather than a share of a heap that grows with every thread that held one.
 size_t BitmapRoom(const void* raw) {
     constexpr uint64_t kHeaders = 1078; // with the grey palette
-    const uint64_t room = raw::MostDecodedBytes(raw) + kHeaders;
+    const uint64_t room = std::max<uint64_t>(raw::MostDecodedBytes(raw) + kHeaders, kLargestImage);
     if (room > static_cast<uint64_t>(PTRDIFF_MAX))
         throw CExceptionGeneric(EXGEN_LOWMEMORY, Module::ScanMachineDov);
     return static_cast<size_t>(room);
