@@ -227,10 +227,10 @@ inline uint64_t MostDecodedBytes(const void* image) {
         return qoBytes(image);
     if (StartsWith(image, kQcMagic)) {
         const auto header = ReadHeader<DOV_QC_HEADER>(image);
+        if (!header.known())
+            return 0; // refused before its images are read
         uint64_t bytes = 0;
         for (const QcMember& member : header.images) {
-            if (!header.known())
-                break; // refused before its images are read
             const void* start = kQcAddressesUsable && member.address != 0
                                     ? reinterpret_cast<const void*>(uintptr_t{member.address})
                                     : static_cast<const uint8_t*>(image) + member.offset;
