@@ -207,10 +207,14 @@ std::vector<ocr::Font> TrainFonts(const std::vector<Repertoire>& chosen, size_t 
 }
 
 int Train(const Options& options) {
+    const std::vector<Repertoire> chosen = ChosenFonts(options);
+    const bool anyE13B = std::any_of(chosen.begin(), chosen.end(),
+                                     [](const Repertoire& font) { return font.face == E13B; });
     std::vector<RealLine> lines;
-    const std::vector<LabelledLine> realLines = TrainingLines(options, lines);
+    const std::vector<LabelledLine> realLines =
+        anyE13B ? TrainingLines(options, lines) : std::vector<LabelledLine>();
     std::string bytes;
-    for (const ocr::Font& font : TrainFonts(ChosenFonts(options), options.examples, realLines)) {
+    for (const ocr::Font& font : TrainFonts(chosen, options.examples, realLines)) {
         bytes += FontRecord(font);
     }
     const std::string file = options.files.empty() ? "codeline02.en" : options.files[0];

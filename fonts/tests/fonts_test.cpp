@@ -161,6 +161,30 @@ TEST(RealLines, AreScoredOnTheHeldOutOnesWithTheStepThatLostEachCharacter) {
               (std::map<std::string, int>{{"refinement: larger than a cell allows", 2}}));
 }
 
+// Each printed character teaches its own class once in the plain scan; a character of the text
+// that the line lacks teaches nothing.
+TEST(Training, ARealLineTeachesEachCharacterFromTheBoxReadForIt) {
+    std::filesystem::create_directory("lines");
+    WriteBmp("lines/line11-0.bmp",
+             Enlarged(Print(SetText(E13B(), ";012; 34=5"), E13B().pitch).grey));
+    const std::string text = "B012B 34D56";
+    test::WriteBytes("lines/line11-0.gt.txt", test::Bytes(text.begin(), text.end()));
+    std::stringstream errors;
+    const std::vector<RealLine> lines = LoadRealLines("lines", Lines::Training, errors);
+    ASSERT_EQ(lines.size(), 1U);
+    ocr::Engine engine = InstalledFonts();
+    const std::vector<LabelledLine> labelled = LabelLines(engine, ocr::kFontE13B, lines);
+    const Repertoire& font = kRepertoires[0];
+    std::string taught;
+    for (const Example& example : RealExamples(font, {19, 25}, labelled, 1, 0)) {
+        if (example.label != Example::kNoClass) {
+            taught += font.characters[static_cast<size_t>(example.label)];
+        }
+    }
+    std::sort(taught.begin(), taught.end());
+    EXPECT_EQ(taught, "012345;;=");
+}
+
 TEST(DovFonts, ReadPrintsALineForEachImage) {
     WriteBmp("grey.bmp", Print(SetText(E13B(), ":012: 34=56<789"), 25).grey);
     WriteBmp("bilevel.bmp", Print(SetText(E13B(), ";9876;543"), 25, {.threshold = 0.45F}).grey);

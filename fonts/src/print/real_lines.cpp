@@ -234,18 +234,25 @@ ScannedLine ScanRealLine(const RealLine& line, const Variation& variation,
         ocr::kMaxRows);
     const int rows = height - 2 * kMarginRows;
     const float step = 1 / scale;
-    const float firstX = -variation.shiftX * step;
-    const float firstY = -variation.shiftY * step;
+    // Where each row and column of the file begins, slanted and skewed about the middle.
+    const auto firstX = [&](float fileY) {
+        return -variation.shiftX * step +
+               variation.slant * (fileY - static_cast<float>(ink.height) / 2);
+    };
+    const auto firstY = [&](int x) {
+        return -variation.shiftY * step + variation.skew * ((static_cast<float>(x) + 0.5F) * step -
+                                                            static_cast<float>(ink.width) / 2);
+    };
 
     Plane<float> across(width, ink.height);
     for (int y = 0; y < ink.height; ++y) {
         Resample(&ink.values[static_cast<size_t>(y) * ink.width], ink.width, 1, &across.at(0, y),
-                 width, 1, firstX, step);
+                 width, 1, firstX(static_cast<float>(y) + 0.5F), step);
     }
     Plane<float> scanned(width + 2 * kMarginColumns, height);
     for (int x = 0; x < width; ++x) {
         Resample(&across.at(x, 0), ink.height, width, &scanned.at(x + kMarginColumns, kMarginRows),
-                 rows, scanned.width, firstY, step);
+                 rows, scanned.width, firstY(x), step);
     }
 
     ScannedLine scan{Plane<uint8_t>(scanned.width, scanned.height),
@@ -253,10 +260,12 @@ ScannedLine ScanRealLine(const RealLine& line, const Variation& variation,
     if (!labels.values.empty()) {
         for (int y = 0; y < rows; ++y) {
             for (int x = 0; x < width; ++x) {
-                const auto fileX = static_cast<int>(firstX + (static_cast<float>(x) + 0.5F) * step);
-                const auto fileY = static_cast<int>(firstY + (static_cast<float>(y) + 0.5F) * step);
-                if (fileX >= 0 && fileY >= 0 && fileX < labels.width && fileY < labels.height) {
-                    scan.sortAt.at(x + kMarginColumns, y + kMarginRows) = labels.at(fileX, fileY);
+                const float fileY = firstY(x) + (static_cast<float>(y) + 0.5F) * step;
+                const float fileX = firstX(fileY) + (static_cast<float>(x) + 0.5F) * step;
+                if (fileX >= 0 && fileY >= 0 && fileX < static_cast<float>(labels.width) &&
+                    fileY < static_cast<float>(labels.height)) {
+                    scan.sortAt.at(x + kMarginColumns, y + kMarginRows) =
+                        labels.at(static_cast<int>(fileX), static_cast<int>(fileY));
                 }
             }
         }

@@ -52,6 +52,8 @@ struct Variation {
     float scale = 1;  // Times the line's own.
     float shiftX = 0; // In pixels at 200 dpi.
     float shiftY = 0;
+    float slant = 0;  // Across, for each pixel down.
+    float skew = 0;   // Down, for each pixel across.
     float spread = 0; // Added to each side of a stroke, in pixels at 200 dpi.
     float breaks = 0; // Scratches for each character.
     float voids = 0;  // 0 to 1: how much of the ink fails.

@@ -20,6 +20,8 @@ Variation RandomVariation(Random& random) {
     variation.scale = random.normal(1, 0.035F);
     variation.shiftX = random.uniform(0, 1);
     variation.shiftY = random.uniform(0, 1);
+    variation.slant = random.normal(0, 0.02F);
+    variation.skew = random.normal(0, 0.006F);
     variation.spread = random.chance(0.3F) ? 0 : random.uniform(-0.45F, 0.5F);
     variation.breaks = Sometimes(random, 0.3F, 0.3F);
     variation.voids = Sometimes(random, 0.15F, 0.08F);
