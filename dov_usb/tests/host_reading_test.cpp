@@ -87,11 +87,27 @@ TEST_F(HostReading, TheZoneFollowsTheDecodeRegisterAndTheDocumentsEdge) {
 }
 
 TEST_F(HostReading, TheHeadsCodelineSurvivesWithTheImagesOff) {
-    OpenA4();
-    SetImage({.mod = 0});
-    SetDecode({.mod = 1, .mtyp = kE13bByHead});
-    Feed(sim::SampleSheet(9));
-    EXPECT_EQ(Codeline(), "E" + sim::SampleCodeline(9));
+    const std::string line = sim::SampleCodeline(9);
+    const struct {
+        DOV_REG_DECODE_EX decode;
+        sim::Sheet sheet;
+        std::string expected;
+    } cases[] = {
+        {{.mod = 1, .mtyp = kE13bByHead}, sim::SampleSheet(9), "E" + line},
+        {{.mod = 2, .mtyp = kE13bByHead, .otyp = kE13bByEye},
+         sim::SampleSheet(9),
+         "E" + line + "\t"},
+        {{.mod = 2, .mtyp = kE13bByHead, .otyp = kE13bByEye}, WithoutMagneticInk(), "-"},
+        {{.mod = 1, .otyp = kE13bByEye}, sim::SampleSheet(9), "-9"},
+    };
+    for (const auto& c : cases) {
+        id = 0;
+        OpenA4();
+        SetImage({.mod = 0});
+        SetDecode(c.decode);
+        Feed(c.sheet);
+        EXPECT_EQ(Codeline(), c.expected) << c.decode.mod << " " << +c.decode.otyp;
+    }
 }
 
 TEST_F(HostReading, ACodelineIsReadInAFrameOfMillimetres) {
