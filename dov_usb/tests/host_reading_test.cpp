@@ -126,20 +126,6 @@ TEST_F(HostReading, ACodelineIsReadInAFrameOfMillimetres) {
     EXPECT_EQ(read({.ver = 1, .ort = 3}), "100");
 }
 
-// The part of an image that holds paper, without the black bed around it.
-sim::Image Paper(const sim::Image& image) {
-    int left = image.width, top = image.height, right = 0, bottom = 0;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            if (image.at(x, y) >= 128) {
-                left = std::min(left, x), right = std::max(right, x + 1);
-                top = std::min(top, y), bottom = std::max(bottom, y + 1);
-            }
-        }
-    }
-    return right > left ? sim::Crop(image, {left, top, right - left, bottom - top}) : image;
-}
-
 // A cheque reader takes every cheque on its end, and the A4 reader one that is fed so. The host
 // turns the front a quarter clockwise, and reads the line along the edge that comes to the bottom.
 TEST_F(HostReading, ATurnedFrontKeepsItsImageAndItsCodeline) {
@@ -173,11 +159,8 @@ TEST_F(HostReading, ATurnedFrontKeepsItsImageAndItsCodeline) {
             Feed(sheet);
             EXPECT_EQ(Codeline(), line);
             const sim::Image image = Received(DOV_SEL_FRONT);
-            EXPECT_EQ(sim::Identify(crop < kCropOnHost ? Paper(image) : image),
-                      (sim::PageIdentity{9, sim::Side::Front}));
-            if (crop >= kCropOnHost) {
-                EXPECT_LT(sim::Difference(image, front), 2);
-            }
+            EXPECT_EQ(image.width > front.width + 10, crop < kCropOnHost);
+            EXPECT_LT(sim::Difference(sim::CutToPaper(image), front), 2);
 
             EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
             id = 0;
