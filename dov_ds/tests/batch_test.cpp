@@ -27,12 +27,9 @@ bool Older(const std::string& model) {
     return model == "DOV7210";
 }
 
-// An older reader's image keeps a rim of the black background, a few dots wide, at its edges. The
-// A4 reader, whose images the host processes, cuts no border at all.
+// An older reader's image keeps a rim of the black background, a few dots wide, at its edges.
 sim::Image Seen(const std::string& model, const sim::Image& image) {
     constexpr int kRim = 4;
-    if (model == "DOV8210")
-        return sim::CutToPaper(image);
     if (!Older(model))
         return image;
     return sim::Crop(image, {kRim, kRim, image.width - 2 * kRim, image.height - 2 * kRim});

@@ -77,19 +77,15 @@ TEST_F(OneImage, BordersAreKeptWhenDetectionIsOff) {
     EXPECT_GT(whole.height, cropped.height + 10);
 }
 
-// Border detection is the reader's, and the A4 reader leaves its images to the host: each comes
-// with the black background around the paper.
 TEST_F(A4Image, IsTurnedByItsShapeOrAsAsked) {
     const sim::Image cheque = sim::SamplePage(1, sim::Side::Front);
-    const sim::Image onEnd = ScanOne({.front = TurnedClockwise(cheque)});
-    EXPECT_GT(onEnd.width, cheque.width + 10);
-    EXPECT_LT(sim::Difference(sim::CutToPaper(onEnd), cheque), 4);
+    EXPECT_LT(sim::Difference(ScanOne({.front = TurnedClockwise(cheque)}), cheque), 4);
     const sim::Image page = sim::SamplePage(1, sim::Side::Front, sim::View::Grey, sim::Format::A4);
-    EXPECT_LT(sim::Difference(sim::CutToPaper(ScanOne({.front = page})), page), 4);
+    EXPECT_LT(sim::Difference(ScanOne({.front = page}), page), 4);
 
     app.Choose(ICAP_AUTOMATICROTATE, 0);
     app.Choose(ICAP_ORIENTATION, TWOR_ROT90);
-    EXPECT_LT(sim::Difference(sim::CutToPaper(ScanOne()), TurnedClockwise(cheque)), 4);
+    EXPECT_LT(sim::Difference(ScanOne(), TurnedClockwise(cheque)), 4);
 }
 
 // A cheque reader sees a cheque on its end. When the host processes its images, the device library
@@ -107,9 +103,8 @@ TEST_F(ReaderTest, AChequeReaderWhoseImagesTheHostProcessesGivesThemUpright) {
     reader.loadSamples(1, 3);
     const std::vector<ScannedSide> sides = Scan(app);
     ASSERT_EQ(sides.size(), 2U);
-    EXPECT_LT(sim::Difference(sim::CutToPaper(sides[0].image),
-                              TurnedClockwise(sim::SamplePage(3, sim::Side::Front))),
-              4);
+    EXPECT_LT(
+        sim::Difference(sides[0].image, TurnedClockwise(sim::SamplePage(3, sim::Side::Front))), 4);
 }
 
 TEST_F(A4Image, IsStraightenedAndComesAt300Dpi) {
@@ -202,11 +197,10 @@ TEST_F(OneImage, TheReaderReadsAnOpticalCodelineItself) {
 }
 
 TEST_F(A4Image, TheHostReadsAnOpticalCodelineInItsFrame) {
-    // Frames are measured from the right and bottom edges of the image, which shows the 1400 x 640
-    // dots of a cheque with 164 dots of the background on either side and 24 above and below.
+    // Frames are measured from the right and bottom edges of the 1400 x 640 dots of a cheque.
     const sim::Frame line = sim::SampleCodelineFrame();
     const auto cm = [](int dots) { return dots / 200.0 * 2.54; };
-    const double left = cm(164 + 1400 - line.x), top = cm(24 + 640 - line.y);
+    const double left = cm(1400 - line.x), top = cm(640 - line.y);
     const CapValue around =
         Frame({left + 0.3, top + 0.3, left - cm(line.width) - 0.3, top - cm(line.height) - 0.2});
 

@@ -137,8 +137,7 @@ std::string PagesOf(const std::vector<ScannedSide>& sides) {
     for (const ScannedSide& side : sides) {
         if (!pages.empty())
             pages += ' ';
-        // Where the host processes the images, they come with the background around the paper.
-        const auto page = sim::Identify(sim::CutToPaper(side.image));
+        const auto page = sim::Identify(side.image);
         pages += page ? std::to_string(page->number) + (page->side == sim::Side::Front ? 'F' : 'R')
                       : "?";
     }

@@ -41,7 +41,7 @@ void TransferEach(TwainApplication& application, TW_UINT16 mechanism,
 std::vector<ScannedSide> Scan(TwainApplication& application, TW_UINT16 mechanism = TWSX_MEMORY);
 
 // Which sample pages the sides show, such as "1F 1R 2F 2R"; "?" for one that is none, or not
-// upright. The black background around the paper does not count.
+// upright.
 std::string PagesOf(const std::vector<ScannedSide>& sides);
 
 } // namespace dov::test
