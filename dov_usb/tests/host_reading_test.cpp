@@ -142,6 +142,63 @@ TEST_F(HostReading, ACodelineIsReadInAFrameOfMillimetres) {
     EXPECT_EQ(read({.ver = 1, .ort = 3}), "100");
 }
 
+// A cheque reader takes every cheque on its end, and the A4 reader one that is fed so. The host
+// turns the front a quarter clockwise, and reads the line along the edge that comes to the bottom.
+TEST_F(HostReading, ATurnedFrontKeepsItsImageAndItsCodeline) {
+    std::filesystem::create_directory("out");
+    const sim::Image front = Front(9);
+    const struct {
+        sim::Config reader;
+        sim::Sheet sheet;
+    } readers[] = {
+        {{.model = "DOV5205AF", .hardware = {{23, 3}}}, sim::SampleSheet(9)},
+        {{.model = "DOV8210"},
+         {.number = 9, .front = Turned(front, false), .rear = Turned(Rear(9), true)}},
+    };
+    const std::string line = "o" + sim::SampleCodeline(9);
+    // A zone of the decode register is measured along the line from the document's left edge.
+    const DOV_REG_DECODE_EX zoned{.mod = 1, .otyp = kE13bByEye, .oos = 70, .olen = 30};
+    OpenA4();
+    SetDecode(zoned);
+    Feed(sim::SampleSheet(9));
+    const std::string part = Codeline();
+    ASSERT_THAT(part.size(), testing::AllOf(testing::Gt(6U), testing::Lt(13U)));
+
+    for (const auto& [config, sheet] : readers) {
+        id = 0;
+        Open(config);
+        ASSERT_EQ(DOV_SetImgPath("out"), 0);
+        SetDecode({.mod = 1, .otyp = kE13bByEye});
+        for (const uint8_t crop : {0, 1, 64, 128, 129, 192}) {
+            SCOPED_TRACE(testing::Message() << config.model << ", crop " << +crop);
+            SetImage({.crop = crop});
+            Feed(sheet);
+            EXPECT_EQ(Codeline(), line);
+            const sim::Image image = Received(DOV_SEL_FRONT);
+            EXPECT_EQ(image.width > front.width + 10, crop < kCropOnHost);
+            EXPECT_LT(sim::Difference(sim::CutToPaper(image), front), 2);
+
+            EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
+            id = 0;
+            reader.load(sheet);
+            const std::string prefix = std::to_string(crop) + "_";
+            uint32_t handled = 0;
+            ASSERT_EQ(DOV_AutoDocHandle(kHandle, 0, DOV_SEL_FRONT | DOV_SEL_REAR, DOV_FMT_JPEG,
+                                        prefix.c_str(), 1, &handled),
+                      1006);
+            const std::string base = "out/" + prefix + "0000000001";
+            EXPECT_EQ(ReadText(base + ".txt"), line);
+            EXPECT_THAT(ReadText(base + "f.jpg"), testing::StartsWith("\xFF\xD8"));
+            EXPECT_THAT(ReadText(base + "r.jpg"), testing::StartsWith("\xFF\xD8"));
+        }
+        SCOPED_TRACE(config.model);
+        SetDecode(zoned);
+        SetImage({});
+        Feed(sheet);
+        EXPECT_EQ(Codeline(), part);
+    }
+}
+
 class Barcodes : public HostImagesTest {
 protected:
     // From what DOV_ReceiveImage gives for the front.
