@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 
 #include <jpeglib.h>
 #include <tiffio.h>
@@ -185,9 +184,9 @@ TEST(Jpeg, KeepsPictureAndResolution) {
 // A JFIF file counts its density in dots per inch (1) or per centimetre (2), or gives only the
 // ratio of its pixels' width and height (0).
 TEST(Jpeg, TheDensityUnitIsRead) {
+    // 79 and 118 dots per centimetre are 200.66 and 299.72 dpi, 39 and 40 are 99.06 and 101.6.
     const std::pair<JfifDensity, std::pair<int, int>> cases[] = {
-        {{1, 200, 100}, {200, 100}}, {{2, 79, 118}, {201, 300}}, // 200.66 and 299.72
-        {{2, 39, 40}, {99, 102}},                                // 99.06 and 101.6
+        {{1, 200, 100}, {200, 100}}, {{2, 79, 118}, {201, 300}}, {{2, 39, 40}, {99, 102}},
         {{0, 1, 1}, {0, 0}},         {{0, 3, 2}, {0, 0}},
     };
     const Picture grey = Noise(16, 8);
@@ -269,52 +268,45 @@ TEST(Tiff, TheResolutionUnitIsRead) {
     }
 }
 
-// Where the pixel in row r, column c of what the file stores is seen, for each orientation: row 0
-// is the top, bottom, left or right side, and column 0 the left, right, top or bottom side.
+// Neither side is a whole number of bytes.
+constexpr int kStoredWidth = 45;
+constexpr int kStoredHeight = 37;
+constexpr int kStoredRowBytes = (kStoredWidth + 7) / 8;
+
+// Where the pixel in row r, column c of what the file stores is seen, as column and row of the
+// picture. Row 0 is the picture's top, bottom, left or right side, and column 0 its left, right,
+// top or bottom side.
+std::pair<int, int> PlaceOf(int orientation, int r, int c) {
+    const int fromRight = kStoredWidth - 1 - c;
+    const int fromBottom = kStoredHeight - 1 - r;
+    switch (orientation) {
+    case 1: return {c, r};                  // top, left
+    case 2: return {fromRight, r};          // top, right
+    case 3: return {fromRight, fromBottom}; // bottom, right
+    case 4: return {c, fromBottom};         // bottom, left
+    case 5: return {r, c};                  // left, top
+    case 6: return {fromBottom, c};         // right, top
+    case 7: return {fromBottom, fromRight}; // right, bottom
+    default: return {r, fromRight};         // left, bottom
+    }
+}
+
 TEST(Tiff, EachOrientationIsTurnedUpright) {
-    constexpr int kWidth = 64;
-    constexpr int kHeight = 32;
-    using Place = std::pair<int, int>; // column and row of the upright picture
-    const std::function<Place(int, int)> placeOf[] = {
-        [](int r, int c) {
-            return Place{c, r};
-        }, // top, left
-        [](int r, int c) {
-            return Place{kWidth - 1 - c, r};
-        }, // top, right
-        [](int r, int c) {
-            return Place{kWidth - 1 - c, kHeight - 1 - r};
-        }, // bottom, right
-        [](int r, int c) {
-            return Place{c, kHeight - 1 - r};
-        }, // bottom, left
-        [](int r, int c) {
-            return Place{r, c};
-        }, // left, top
-        [](int r, int c) {
-            return Place{kHeight - 1 - r, c};
-        }, // right, top
-        [](int r, int c) {
-            return Place{kHeight - 1 - r, kWidth - 1 - c};
-        }, // right, bottom
-        [](int r, int c) {
-            return Place{r, kWidth - 1 - c};
-        }, // left, bottom
-    };
     const auto bit = [](const Picture& picture, int x, int y) {
-        return picture.pixels[y * (picture.width / 8) + x / 8] >> (7 - x % 8) & 1;
+        return picture.pixels[y * ((picture.width + 7) / 8) + x / 8] >> (7 - x % 8) & 1;
     };
     for (int orientation = 1; orientation <= 8; ++orientation) {
         const bool turned = orientation >= 5;
-        const Picture upright = Noise(turned ? kHeight : kWidth, turned ? kWidth : kHeight, 1);
-        Picture stored{kWidth, kHeight, 1, Bytes(kWidth / 8 * kHeight)};
-        for (int r = 0; r < kHeight; ++r)
-            for (int c = 0; c < kWidth; ++c) {
-                const auto [x, y] = placeOf[orientation - 1](r, c);
-                stored.pixels[r * kWidth / 8 + c / 8] |= bit(upright, x, y) << (7 - c % 8);
+        const Picture upright =
+            turned ? Noise(kStoredHeight, kStoredWidth, 1) : Noise(kStoredWidth, kStoredHeight, 1);
+        Picture stored{kStoredWidth, kStoredHeight, 1, Bytes(kStoredRowBytes * kStoredHeight)};
+        for (int r = 0; r < kStoredHeight; ++r)
+            for (int c = 0; c < kStoredWidth; ++c) {
+                const auto [x, y] = PlaceOf(orientation, r, c);
+                stored.pixels[r * kStoredRowBytes + c / 8] |= bit(upright, x, y) << (7 - c % 8);
             }
         const Handle handle(ToTiff(stored, {.yResolution = 100, .orientation = orientation}));
-        EXPECT_EQ(handle.picture(), upright) << orientation;
+        EXPECT_EQ(handle.picture(), Aligned(upright)) << orientation;
         EXPECT_EQ(handle.dpi(), turned ? std::pair(100, 199) : std::pair(199, 100)) << orientation;
     }
 }
