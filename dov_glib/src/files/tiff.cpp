@@ -115,9 +115,9 @@ Image ReadTiff(InputFile& file) {
     RequiredTag<uint16_t>(tiff, TIFFTAG_FILLORDER);
     const auto width = RequiredTag<uint32_t>(tiff, TIFFTAG_IMAGEWIDTH);
     const auto height = RequiredTag<uint32_t>(tiff, TIFFTAG_IMAGELENGTH);
-    // libtiff itself refuses an orientation outside 1 to 8.
-    const Placement placement =
-        kPlacements[Tag<uint16_t>(tiff, TIFFTAG_ORIENTATION).value_or(ORIENTATION_TOPLEFT) - 1];
+    const auto orientation = Tag<uint16_t>(tiff, TIFFTAG_ORIENTATION).value_or(ORIENTATION_TOPLEFT);
+    Require(orientation >= 1 && orientation <= std::size(kPlacements), GRLIB_ERR_READ);
+    const Placement placement = kPlacements[orientation - 1];
     ExpectStrips(tiff, height, file);
     Require(WithinBounds(width, height) && (!placement.transposed || WithinBounds(height, width)),
             GRLIB_ERR_BAD_FORMAT);
