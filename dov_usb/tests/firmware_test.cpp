@@ -371,20 +371,32 @@ TEST_F(FirmwareTest, AnImageFor9300FillsItsSmallSectors) {
               "@OCRX!w0001BFFC,0004:4F4B9300"); // then its read, the configuration and the restart
 }
 
-// An image that holds only erased bytes in the module's range writes its marker alone.
-TEST_F(FirmwareTest, AModuleImageOfErasedBytesWritesTheMarkerAlone) {
-    Open({.model = "DOV7200"});
-    const sim::Bytes before = reader.moduleMemory();
-    FirmwareText file;
-    file.format(fw::kFormatModule9303).data(0x20000, sim::Bytes(600, 0xFF), '3');
-    ASSERT_EQ(Download(file), 0);
-    EXPECT_THAT(reader.moduleCommands(),
-                testing::ElementsAre("@OCRX!s", "@OCRX!v", "@OCRX!T", "@OCRX!c21", "@OCRX!E04",
-                                     "@OCRX!w00010000,0004:4F4B9303",
-                                     "@OCRX!r00010000,0004:", "@OCRX!c05", "@OCRX!z"));
-    EXPECT_TRUE(reader.moduleImageComplete());
-    EXPECT_EQ(reader.moduleMemory()[0x10004], 0xFF);            // erased with the marker's sector
-    EXPECT_EQ(reader.moduleMemory()[0x20000], before[0x20000]); // never erased
+// An image with nothing to write in the module's range would leave the marker's sector erased and
+// the marker on it, over what remains of the old application: it is refused before the module is
+// touched, as a block download with nothing to send is.
+TEST_F(FirmwareTest, AModuleImageWithNothingInItsRangeLeavesTheModuleAlone) {
+    struct Case {
+        const char* name;
+        uint8_t moduleType;
+        FirmwareText file;
+    };
+    FirmwareText erasedBytes; // in the range, but all 0xFF
+    erasedBytes.format(fw::kFormatModule9303).data(0x20000, sim::Bytes(600, 0xFF), '3');
+    FirmwareText belowTheRange; // below 16384, where a 9300 image has no place
+    belowTheRange.format(fw::kFormatModule9300).data(0x1000, Pattern(600, 1));
+    const Case cases[] = {{"9303 of erased bytes", 1, erasedBytes},
+                          {"9300 below its range", 0, belowTheRange}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open({.model = "DOV7200", .moduleType = c.moduleType});
+        const sim::Bytes before = reader.moduleMemory();
+        EXPECT_EQ(Download(c.file), DOV_ERR_FILE_READ);
+        EXPECT_THAT(reader.moduleCommands(), testing::ElementsAre("@OCRX!s", "@OCRX!v", "@OCRX!T"));
+        EXPECT_EQ(FirstMismatch(reader.moduleMemory(), before), std::nullopt);
+        EXPECT_TRUE(reader.moduleImageComplete());
+        EXPECT_EQ(reader.loaderMode(), sim::LoaderMode::Normal);
+        EXPECT_TRUE(ReaderIsOpen());
+    }
 }
 
 // A piece that reads back otherwise fails by the order of the two texts, and resets the module.
