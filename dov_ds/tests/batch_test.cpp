@@ -2,7 +2,6 @@
 #include "source_fixture.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace dov::test {
 namespace {
@@ -183,23 +182,6 @@ std::filesystem::path InstallExample() {
     return folder;
 }
 
-// Each triplet that dov_ds.log shows, as "DAT MSG", followed by the condition code of a failure.
-std::vector<std::string> TripletsInLog() {
-    std::vector<std::string> triplets;
-    std::istringstream lines(ReadText("dov_ds.log"));
-    for (std::string line, word; std::getline(lines, line);) {
-        std::istringstream words(line);
-        while (words >> word) {
-            if (word == "DAT:" && words >> word)
-                triplets.push_back(word);
-            else if (!triplets.empty() &&
-                     ((word == "MSG:" && words >> word) || word.starts_with("TWCC_")))
-                triplets.back() += " " + word;
-        }
-    }
-    return triplets;
-}
-
 TEST_F(ReaderTest, TheExampleScansTheHopperAndKeepsToTheStates) {
     const std::filesystem::path example = InstallExample();
     SetEnvironment("DOV_SIM_HOPPER", "2");
@@ -234,8 +216,8 @@ TEST_F(ReaderTest, TheExampleScansTheHopperAndKeepsToTheStates) {
     }
 
     const std::vector<std::string> sent = TripletsInLog();
-    EXPECT_EQ(std::ranges::count(sent, "DAT_USERINTERFACE MSG_DISABLEDS"), 3);
-    EXPECT_EQ(std::ranges::count(sent, "DAT_IDENTITY MSG_CLOSEDS"), 4);
+    EXPECT_EQ(std::ranges::count(sent, "DAT_USERINTERFACE MSG_DISABLEDS OPEN_4"), 3);
+    EXPECT_EQ(std::ranges::count(sent, "DAT_IDENTITY MSG_CLOSEDS LOADED_3"), 4);
     EXPECT_THAT(sent, testing::Not(testing::Contains(HasSubstr("TWCC_SEQERROR"))));
 }
 
