@@ -70,7 +70,11 @@ public:
                 ToManager(DAT_IDENTITY, MSG_CLOSEDS, &source);
                 state = ManagerOpen;
                 break;
-            default: ToManager(DAT_PARENT, MSG_CLOSEDSM, &window_); state = ManagerLoaded;
+            case ManagerOpen:
+                ToManager(DAT_PARENT, MSG_CLOSEDSM, &window_);
+                state = ManagerLoaded;
+                break;
+            case ManagerLoaded: break;
             }
         }
     }

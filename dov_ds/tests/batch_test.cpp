@@ -161,7 +161,7 @@ TEST_F(Batch, ScansInCentimetres) {
 // The example and all that it loads, in a folder of the test's own, where the source's settings
 // switch its log on.
 std::filesystem::path InstallExample() {
-    const std::filesystem::path folder = std::filesystem::absolute("example");
+    std::filesystem::path folder = std::filesystem::absolute("example");
     const std::string files[] = {platform::ProgramFileName("dov_twain"),
                                  "dov_ds.ds",
                                  platform::LibraryFileName("twaindsm"),
