@@ -242,11 +242,15 @@ TEST_F(OlderRun, ReturnsOnlyOnceItsLastDocumentIsDone) {
 TEST_F(OlderRun, AReaderThatStaysBusyEndsTheRetryAfterTenSeconds) {
     OpenOlder(2, {.imageMemory = 0});
     constexpr DOV_RESULT kSlotNotBack = -3;
-    const std::pair<std::function<DOV_RESULT()>, DOV_RESULT> calls[] = {
-        {[this] { return Scan(); }, kSlotNotBack},
-        {[this] { return Scan(1); }, kSlotNotBack},
-        {[this] { return Acquire(); }, DOV_ERR_NOT_READY}};
-    for (const auto& [call, result] : calls) {
+    const struct {
+        const char* name;
+        std::function<DOV_RESULT()> call;
+        DOV_RESULT result;
+    } calls[] = {{"the whole feeder", [this] { return Scan(); }, kSlotNotBack},
+                 {"its last document", [this] { return Scan(1); }, kSlotNotBack},
+                 {"one acquisition", [this] { return Acquire(); }, DOV_ERR_NOT_READY}};
+    for (const auto& [name, call, result] : calls) {
+        SCOPED_TRACE(name);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(call(), result);
         const auto took = std::chrono::steady_clock::now() - start;
@@ -265,14 +269,18 @@ TEST_F(OlderRun, OnlyTheOlderModelsSecondPathSensorHoldsTheRunBack) {
         const char* model;
         DOV_RESULT result;
         uint32_t handled;
-    } cases[] = {{"DOV7206", DOV_ERR_AUTO_DONE, 2}, {"DOV7200", DOV_ERR_PATH_BUSY, 0}};
-    for (const auto& [model, result, fed] : cases) {
+        uint8_t path; // as DOV_GetRegister_Reader gives it
+    } cases[] = {{"DOV7206", DOV_ERR_AUTO_DONE, 2, 0x00}, {"DOV7200", DOV_ERR_PATH_BUSY, 0, 0x02}};
+    for (const auto& [model, result, fed, path] : cases) {
         SCOPED_TRACE(model);
         OpenWith(2, {.model = model, .generation = 2});
         reader.setTap([](const sim::Exchange& exchange, Bytes& reply) {
             if (exchange.cmd == 0x92 && exchange.arg == 0x11 && reply.size() == 12)
                 reply[7] |= 0x02;
         });
+        uint8_t r[6] = {};
+        ASSERT_EQ(DOV_GetRegister_Reader(kHandle, r, r + 1, r + 2, r + 3, r + 4, r + 5), 0);
+        EXPECT_EQ(r[3], path);
         EXPECT_EQ(Scan(2), result);
         EXPECT_EQ(handled, fed);
         EXPECT_EQ(reader.exchanges(0x90, 0x10).size(), fed);
