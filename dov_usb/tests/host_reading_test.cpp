@@ -142,6 +142,35 @@ TEST_F(HostReading, ACodelineIsReadInAFrameOfMillimetres) {
     EXPECT_EQ(read({.ver = 1, .ort = 3}), "100");
 }
 
+// A side that comes whole shows the A4 reader's bed around the cheque, 164 dots of it on either
+// side. A caller's frame is still measured from the paper, as in a cropped side.
+TEST_F(HostReading, AFrameInAWholeSideIsMeasuredFromThePaper) {
+    OpenA4();
+    const std::string line = sim::SampleCodeline(9);
+    const sim::Frame printed = sim::SampleCodelineFrame();
+    const auto mm = [](int dots) { return static_cast<uint32_t>(dots * 25.4 / 200); };
+    const int paperWidth = 1400, paperHeight = 640;
+    // From the bottom right corner; a frame 20 mm too far left would miss the line's start.
+    const DOV_DOC_CODELINE_REQ around{.ver = 1,
+                                      .fon = 4,
+                                      .org = 4,
+                                      .x = mm(paperWidth - printed.x - printed.width) - 1,
+                                      .y = mm(paperHeight - printed.y - printed.height),
+                                      .w = mm(printed.width) + 2,
+                                      .h = mm(printed.height) + 2,
+                                      .ort = 1};
+    for (const uint8_t crop : {uint8_t{0}, kUncropped, kCropOnHost}) {
+        SCOPED_TRACE(+crop);
+        SetImage({.crop = crop});
+        Feed(sim::SampleSheet(9));
+        ASSERT_EQ(DOV_ReceiveDocImage(id, DOV_SEL_FRONT, 0), 0);
+        DOV_DOC_CODELINE_REQ request = around;
+        char text[100] = {};
+        EXPECT_EQ(DOV_GetDocCodeline(id, DOV_SEL_FRONT, &request, text, sizeof text), 0);
+        EXPECT_EQ(text, line);
+    }
+}
+
 // A cheque reader takes every cheque on its end, and the A4 reader one that is fed so. The host
 // turns the front a quarter clockwise, and reads the line along the edge that comes to the bottom.
 TEST_F(HostReading, ATurnedFrontKeepsItsImageAndItsCodeline) {
