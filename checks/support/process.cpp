@@ -32,8 +32,10 @@ long StatusKiB(const std::string& field) {
 // whose entry is gone by the time it is read has ended too.
 bool Exiting(const std::filesystem::path& task) {
     constexpr unsigned long kExitingFlag = 0x4;
+    // A thread that ends as its file is read makes the read fail, which leaves the line empty.
     std::ifstream file(task / "stat");
-    const std::string stat(std::istreambuf_iterator<char>(file), {});
+    std::string stat;
+    std::getline(file, stat);
     // The thread's name comes in parentheses and may hold any of them; the fields follow the last.
     const size_t nameEnd = stat.rfind(')');
     if (nameEnd == std::string::npos)
