@@ -192,7 +192,7 @@ bool EndTransfer(Twain& twain) {
 }
 
 void TransferAll(Twain& twain, const fs::path& folder) {
-    for (int number = 1, more = true; more; ++number) {
+    for (int number = 1;; ++number) {
         char name[16];
         std::snprintf(name, sizeof name, "%06d", number);
         const std::string stem = platform::FolderPrefix(folder) + name;
@@ -206,7 +206,8 @@ void TransferAll(Twain& twain, const fs::path& folder) {
         TransferTo(twain, stem + ".rear.jpg");
         std::printf("%s  %s\n", name, codeline.c_str());
         std::fflush(stdout);
-        more = EndTransfer(twain);
+        if (!EndTransfer(twain))
+            break;
     }
     // A batch that ends early, by a jam for one, says so only here.
     if (const TW_UINT16 condition = twain.Condition(); condition != TWCC_SUCCESS)
