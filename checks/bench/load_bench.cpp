@@ -379,6 +379,10 @@ int main(int argc, char* argv[]) {
             goals.AtMost(batch + "mixed up", figures.mixed, 0);
             goals.AtMost(batch + "peak MiB above idle",
                          static_cast<double>(figures.peakKiB - figures.idleKiB) / 1024, 64);
+            goals.AtMost(batch + "threads after the close, less before",
+                         figures.threadsAfter - figures.threadsBefore, 0);
+            goals.AtMost(batch + "descriptors after the close, less before",
+                         figures.filesAfter - figures.filesBefore, 0);
         }
         goals.Show(usual + "peak / that of 100", Ratio(thousand->peakKiB, hundred->peakKiB));
         goals.AtMost(prefix + "peak / that of 1000", Ratio(longest->peakKiB, thousand->peakKiB),
@@ -397,10 +401,6 @@ int main(int argc, char* argv[]) {
                      longest->threadsMost - thousand->threadsMost, 1);
         goals.AtMost(prefix + "descriptors at most, less those of 1000",
                      longest->filesMost - thousand->filesMost, 1);
-        goals.AtMost(prefix + "threads after the close, less before",
-                     longest->threadsAfter - longest->threadsBefore, 0);
-        goals.AtMost(prefix + "descriptors after the close, less before",
-                     longest->filesAfter - longest->filesBefore, 0);
     }
     return goals.exitCode();
 }

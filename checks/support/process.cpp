@@ -32,10 +32,11 @@ long StatusKiB(const std::string& field) {
 // whose entry is gone by the time it is read has ended too.
 bool Exiting(const std::filesystem::path& task) {
     constexpr unsigned long kExitingFlag = 0x4;
-    // A thread that ends as its file is read makes the read fail, which leaves the line empty.
+    // A thread that ends as its file is read makes the read fail, which leaves the text empty. The
+    // file holds no NUL, so the read takes it whole, a name with a line break in it too.
     std::ifstream file(task / "stat");
     std::string stat;
-    std::getline(file, stat);
+    std::getline(file, stat, '\0');
     // The thread's name comes in parentheses and may hold any of them; the fields follow the last.
     const size_t nameEnd = stat.rfind(')');
     if (nameEnd == std::string::npos)
@@ -54,8 +55,10 @@ bool Exiting(const std::filesystem::path& task) {
 int Threads() {
     std::error_code error;
     int running = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error))
-        running += Exiting(task.path()) ? 0 : 1;
+    // A listing that fails part way gives -1 rather than throwing out of the check.
+    for (std::filesystem::directory_iterator task("/proc/self/task", error), end;
+         !error && task != end; task.increment(error))
+        running += Exiting(task->path()) ? 0 : 1;
     return error ? -1 : running;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,17 +20,27 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The waiting thread names itself as a thread of the host program may: the kernel lists the name as
+// it stands, a line break and what looks like the end of the name and a state included.
 TEST(Threads, CountsAThreadThatWaits) {
     std::thread([] {}).join(); // a sanitizer starts a thread of its own with the first one
     const int before = process::Threads();
     ASSERT_GT(before, 0);
     std::mutex mutex;
     std::condition_variable woken;
+    bool named = false;
     bool go = false;
     std::thread waiting([&] {
+        pthread_setname_np(pthread_self(), "x) Z 1\n) Z");
         std::unique_lock lock(mutex);
+        named = true;
+        woken.notify_one();
         woken.wait(lock, [&] { return go; });
     });
+    {
+        std::unique_lock lock(mutex);
+        woken.wait(lock, [&] { return named; });
+    }
     EXPECT_EQ(process::Threads(), before + 1);
     {
         const std::lock_guard lock(mutex);
