@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -35,17 +34,49 @@ std::string Explain(TW_UINT16 condition) {
     }
 }
 
-// TWAIN's states are a ladder: whatever happens, each step up is taken down again.
-struct StepDown {
-    std::function<void()> step;
-    ~StepDown() { step(); }
-};
+// The states of TWAIN, as the application climbs them. It must come down by the same steps, one at
+// a time: a message sent in any other state is refused with TWCC_SEQERROR.
+enum State { ManagerLoaded = 2, ManagerOpen, SourceOpen, Enabled, ImageReady, Transferring };
 
 class Twain {
 public:
-    Twain() {
+    explicit Twain(void* window) : window_(window) {
         if (entry_ == nullptr)
             throw std::runtime_error("there is no TWAIN source manager");
+        if (ToManager(DAT_PARENT, MSG_OPENDSM, &window_) != TWRC_SUCCESS)
+            throw std::runtime_error("the source manager cannot be opened");
+        state = ManagerOpen;
+    }
+
+    // Whatever has happened, each step up is taken down again.
+    ~Twain() {
+        TW_PENDINGXFERS pending{};
+        TW_USERINTERFACE noDialog{};
+        while (state > ManagerLoaded) {
+            switch (state) {
+            case Transferring:
+                ToSource(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending);
+                state = pending.Count != 0 ? ImageReady : Enabled;
+                break;
+            case ImageReady: // The images that are left are dropped.
+                ToSource(DG_CONTROL, DAT_PENDINGXFERS, MSG_RESET, &pending);
+                state = Enabled;
+                break;
+            case Enabled:
+                ToSource(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &noDialog);
+                state = SourceOpen;
+                break;
+            case SourceOpen:
+                ToManager(DAT_IDENTITY, MSG_CLOSEDS, &source);
+                state = ManagerOpen;
+                break;
+            case ManagerOpen:
+                ToManager(DAT_PARENT, MSG_CLOSEDSM, &window_);
+                state = ManagerLoaded;
+                break;
+            case ManagerLoaded: break;
+            }
+        }
     }
 
     TW_UINT16 ToManager(TW_UINT16 dat, TW_UINT16 msg, void* data) {
@@ -62,6 +93,7 @@ public:
         return status.ConditionCode;
     }
 
+    // A failure leaves the source in the state that it was in.
     void Require(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, void* data) {
         if (ToSource(dg, dat, msg, data) == TWRC_FAILURE)
             throw std::runtime_error(Explain(Condition()));
@@ -84,10 +116,12 @@ public:
     }
 
     TW_IDENTITY source{};
+    State state = ManagerLoaded;
 
 private:
     platform::Module manager_ = platform::LoadSourceManager();
     DSMENTRYPROC entry_ = manager_.Symbol<DSMENTRYPROC>("DSM_Entry");
+    void* window_;
     TW_IDENTITY application_{0,     {1, 0},         1,          9, DG_CONTROL | DG_IMAGE,
                              "DOV", "DOV examples", "dov_twain"};
 };
@@ -100,6 +134,7 @@ void OpenSource(Twain& twain) {
         throw std::runtime_error("the source dov_ds.ds is not installed");
     if (twain.ToManager(DAT_IDENTITY, MSG_OPENDS, &twain.source) != TWRC_SUCCESS)
         throw std::runtime_error("the source cannot be opened; check dov_ds.ini");
+    twain.state = SourceOpen;
 }
 
 void Negotiate(Twain& twain) {
@@ -125,6 +160,7 @@ void WaitForImage(Twain& twain, const platform::EventWindow& window) {
             return twain.ToSource(DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &event) == TWRC_DSEVENT;
         });
     }
+    twain.state = ImageReady;
 }
 
 void TransferTo(Twain& twain, const std::string& file) {
@@ -134,6 +170,7 @@ void TransferTo(Twain& twain, const std::string& file) {
     file.copy(setup.FileName, file.size());
     twain.Require(DG_CONTROL, DAT_SETUPFILEXFER, MSG_SET, &setup);
     twain.Require(DG_IMAGE, DAT_IMAGEFILEXFER, MSG_GET, nullptr);
+    twain.state = Transferring;
 }
 
 // Between the transfer of a front side and its MSG_ENDXFER.
@@ -150,11 +187,12 @@ std::string MagneticCodeline(Twain& twain) {
 bool EndTransfer(Twain& twain) {
     TW_PENDINGXFERS pending{};
     twain.Require(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending);
+    twain.state = pending.Count != 0 ? ImageReady : Enabled;
     return pending.Count != 0;
 }
 
 void TransferAll(Twain& twain, const fs::path& folder) {
-    for (int number = 1, more = true; more; ++number) {
+    for (int number = 1;; ++number) {
         char name[16];
         std::snprintf(name, sizeof name, "%06d", number);
         const std::string stem = platform::FolderPrefix(folder) + name;
@@ -168,7 +206,8 @@ void TransferAll(Twain& twain, const fs::path& folder) {
         TransferTo(twain, stem + ".rear.jpg");
         std::printf("%s  %s\n", name, codeline.c_str());
         std::fflush(stdout);
-        more = EndTransfer(twain);
+        if (!EndTransfer(twain))
+            break;
     }
     // A batch that ends early, by a jam for one, says so only here.
     if (const TW_UINT16 condition = twain.Condition(); condition != TWCC_SUCCESS)
@@ -178,27 +217,13 @@ void TransferAll(Twain& twain, const fs::path& folder) {
 void Scan(const fs::path& folder) {
     fs::create_directories(folder);
     const platform::EventWindow window;
-    void* parent = window.handle();
-    Twain twain;
-
-    if (twain.ToManager(DAT_PARENT, MSG_OPENDSM, &parent) != TWRC_SUCCESS)
-        throw std::runtime_error("the source manager cannot be opened");
-    const StepDown closeManager{[&] { twain.ToManager(DAT_PARENT, MSG_CLOSEDSM, &parent); }};
-
+    Twain twain(window.handle());
     OpenSource(twain);
-    const StepDown closeSource{[&] { twain.ToManager(DAT_IDENTITY, MSG_CLOSEDS, &twain.source); }};
     Negotiate(twain);
 
-    TW_USERINTERFACE noDialog{.hParent = parent};
+    TW_USERINTERFACE noDialog{.hParent = window.handle()};
     twain.Require(DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &noDialog);
-    const StepDown disable{[&] {
-        // After a failure images may still be pending; otherwise the first two are refused.
-        TW_PENDINGXFERS pending{};
-        twain.ToSource(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending);
-        twain.ToSource(DG_CONTROL, DAT_PENDINGXFERS, MSG_RESET, &pending);
-        twain.ToSource(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &noDialog);
-    }};
-
+    twain.state = Enabled;
     WaitForImage(twain, window);
     TransferAll(twain, folder);
 }

@@ -1,7 +1,7 @@
-// A day at the counter in a few minutes: 1,000 grey cheques at 200 dpi through each of the three
-// doors, with no mechanical delay. Every cheque must come out once, in its place, its two sides and
-// its codeline together; memory must not grow with the length of the batch, nor threads and
-// descriptors at all.
+// A day at the counter in a few minutes: 100, 1,000 and 4,000 grey cheques at 200 dpi through each
+// of the three doors, with no mechanical delay. Every cheque must come out once, in its place, its
+// two sides and its codeline together; memory must not grow with the length of the batch, nor
+// threads and descriptors at all.
 //
 // Each run is a process of its own, started as `load_bench DOOR COUNT`, so that one run's heap
 // does not lend its memory to the next. It prints one line of figures, which the parent reads.
@@ -321,10 +321,10 @@ std::optional<Figures> RunInProcess(const std::string& door, int count) {
 }
 
 // The peak of a run is the moment when the most documents are in flight at once, which a short
-// batch may never reach; so each length is run three times, and its highest figures count.
-std::optional<Figures> Highest(const std::string& door, int count) {
+// batch may never reach; so a length may be run more than once, and its highest figures count.
+std::optional<Figures> Highest(const std::string& door, int count, int rounds) {
     std::optional<Figures> highest;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const std::optional<Figures> run = RunInProcess(door, count);
         if (!run)
             return std::nullopt;
@@ -346,47 +346,61 @@ std::optional<Figures> Highest(const std::string& door, int count) {
     return highest;
 }
 
+double Ratio(long figure, long against) {
+    return static_cast<double>(figure) / static_cast<double>(against);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (argc == 3)
         return RunOnce(argv[1], std::atoi(argv[2]));
 
+    // The peak of 100 cheques depends on how far glibc's allocator has filled its per-thread
+    // pools, which keep their highest level, so it is shown and held to nothing. The goal is the
+    // growth with the length, 4,000 cheques against 1,000. The long batch runs once, for the time
+    // that it takes: memory that grows with the batch shows in every run of it.
+    constexpr int kShort = 100, kUsual = 1000, kLong = 4000;
     const dov::test::ScratchFolder scratch;
     dov::test::Goals goals;
     for (const auto& [door, run] : kDoors) {
-        const std::optional<Figures> hundred = Highest(door, 100);
-        const std::optional<Figures> thousand = Highest(door, 1000);
-        if (!hundred || !thousand) {
+        const std::optional<Figures> hundred = Highest(door, kShort, 3);
+        const std::optional<Figures> thousand = Highest(door, kUsual, 3);
+        const std::optional<Figures> longest = Highest(door, kLong, 1);
+        if (!hundred || !thousand || !longest) {
             goals.AtLeast(door + ": runs that ended", 0, 1);
             continue;
         }
-        const std::string prefix = door + ", 1000 cheques: ";
-        goals.AtMost(prefix + "lost", thousand->lost, 0);
-        goals.AtMost(prefix + "doubled", thousand->doubled, 0);
-        goals.AtMost(prefix + "mixed up", thousand->mixed, 0);
-        goals.AtMost(prefix + "peak MiB above idle",
-                     static_cast<double>(thousand->peakKiB - thousand->idleKiB) / 1024, 64);
-        goals.AtMost(prefix + "peak / that of 100",
-                     static_cast<double>(thousand->peakKiB) / hundred->peakKiB, 1.10);
+        const std::string usual = door + ", 1000 cheques: ";
+        const std::string prefix = door + ", 4000 cheques: ";
+        for (const auto& [batch, figures] : {std::pair{usual, *thousand}, {prefix, *longest}}) {
+            goals.AtMost(batch + "lost", figures.lost, 0);
+            goals.AtMost(batch + "doubled", figures.doubled, 0);
+            goals.AtMost(batch + "mixed up", figures.mixed, 0);
+            goals.AtMost(batch + "peak MiB above idle",
+                         static_cast<double>(figures.peakKiB - figures.idleKiB) / 1024, 64);
+            goals.AtMost(batch + "threads after the close, less before",
+                         figures.threadsAfter - figures.threadsBefore, 0);
+            goals.AtMost(batch + "descriptors after the close, less before",
+                         figures.filesAfter - figures.filesBefore, 0);
+        }
+        goals.Show(usual + "peak / that of 100", Ratio(thousand->peakKiB, hundred->peakKiB));
+        goals.AtMost(prefix + "peak / that of 1000", Ratio(longest->peakKiB, thousand->peakKiB),
+                     1.05);
         // The smallest block that malloc hands out is 32 bytes, so a leak of anything at each
         // cheque shows as at least that much.
         goals.AtMost(prefix + "heap bytes kept a cheque",
                      1024.0 *
-                         static_cast<double>((thousand->heapAfterKiB - thousand->heapBeforeKiB) -
-                                             (hundred->heapAfterKiB - hundred->heapBeforeKiB)) /
-                         900,
+                         static_cast<double>((longest->heapAfterKiB - longest->heapBeforeKiB) -
+                                             (thousand->heapAfterKiB - thousand->heapBeforeKiB)) /
+                         (kLong - kUsual),
                      32);
         // A sample may catch one more file being written, or one more document's thread, at its
         // moment; one kept for each cheque would show as hundreds.
-        goals.AtMost(prefix + "threads at most, less those of 100",
-                     thousand->threadsMost - hundred->threadsMost, 1);
-        goals.AtMost(prefix + "descriptors at most, less those of 100",
-                     thousand->filesMost - hundred->filesMost, 1);
-        goals.AtMost(prefix + "threads after the close, less before",
-                     thousand->threadsAfter - thousand->threadsBefore, 0);
-        goals.AtMost(prefix + "descriptors after the close, less before",
-                     thousand->filesAfter - thousand->filesBefore, 0);
+        goals.AtMost(prefix + "threads at most, less those of 1000",
+                     longest->threadsMost - thousand->threadsMost, 1);
+        goals.AtMost(prefix + "descriptors at most, less those of 1000",
+                     longest->filesMost - thousand->filesMost, 1);
     }
     return goals.exitCode();
 }

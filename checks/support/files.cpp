@@ -89,9 +89,9 @@ std::vector<std::string> FileNamesIn(const fs::path& folder) {
     return names;
 }
 
-ProgramResult RunProgram(std::string_view name, const std::string& arguments) {
-    const std::string program =
-        platform::NarrowFromPath(BinFolder() / platform::ProgramFileName(name));
+ProgramResult RunProgram(std::string_view name, const std::string& arguments,
+                         const fs::path& folder) {
+    const std::string program = platform::NarrowFromPath(folder / platform::ProgramFileName(name));
     // The cd does nothing, but Windows' shell strips the quotes of a line that begins with one.
     const std::string command =
         "cd . && \"" + program + "\" " + arguments + " >program-output.txt 2>&1";

@@ -32,6 +32,11 @@ void Goals::AtMost(const std::string& what, double figure, double goal) {
     Report(what, figure, "at most", goal, figure <= goal);
 }
 
+void Goals::Show(const std::string& what, double figure) {
+    std::printf("%-72s %9.3f  (no goal)\n", what.c_str(), figure);
+    std::fflush(stdout);
+}
+
 void Goals::Report(const std::string& what, double figure, const char* relation, double goal,
                    bool met) {
     std::printf("%-72s %9.3f  (goal: %s %g)%s\n", what.c_str(), figure, relation, goal,

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 namespace dov::test::process {
@@ -26,10 +27,39 @@ long StatusKiB(const std::string& field) {
     return -1;
 }
 
+// The kernel marks a thread as exiting before a join on it can return, and lists it in the task
+// folder until it has finished; from the mark on, it runs no more code of this process. A thread
+// whose entry is gone by the time it is read has ended too.
+bool Exiting(const std::filesystem::path& task) {
+    constexpr unsigned long kExitingFlag = 0x4;
+    // A thread that ends as its file is read makes the read fail, which leaves the text empty. The
+    // file holds no NUL, so the read takes it whole, a name with a line break in it too.
+    std::ifstream file(task / "stat");
+    std::string stat;
+    std::getline(file, stat, '\0');
+    // The thread's name comes in parentheses and may hold any of them; the fields follow the last.
+    const size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos)
+        return true;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    char state = 0;
+    std::string parent, group, session, terminal, terminalGroup;
+    unsigned long flags = 0;
+    if (!(fields >> state >> parent >> group >> session >> terminal >> terminalGroup >> flags))
+        return true;
+    return (flags & kExitingFlag) != 0 || state == 'Z' || state == 'X';
+}
+
 } // namespace
 
 int Threads() {
-    return EntriesOf("/proc/self/task");
+    std::error_code error;
+    int running = 0;
+    // A listing that fails part way gives -1 rather than throwing out of the check.
+    for (std::filesystem::directory_iterator task("/proc/self/task", error), end;
+         !error && task != end; task.increment(error))
+        running += Exiting(task->path()) ? 0 : 1;
+    return error ? -1 : running;
 }
 
 int OpenFiles() {

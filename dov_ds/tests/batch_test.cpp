@@ -1,6 +1,8 @@
 // Whole batches, from the hopper to the application's pixels.
 #include "source_fixture.h"
 
+#include <algorithm>
+
 namespace dov::test {
 namespace {
 
@@ -156,10 +158,35 @@ TEST_F(Batch, ScansInCentimetres) {
     EXPECT_NEAR(sides[0].image.width, 700, 4);
 }
 
-TEST_F(ReaderTest, TheExampleScansTheHopper) {
+// The example and all that it loads, in a folder of the test's own, where the source's settings
+// switch its log on.
+std::filesystem::path InstallExample() {
+    std::filesystem::path folder = std::filesystem::absolute("example");
+    const std::string files[] = {platform::ProgramFileName("dov_twain"),
+                                 "dov_ds.ds",
+                                 platform::LibraryFileName("twaindsm"),
+                                 platform::LibraryFileName("dov_usb"),
+                                 platform::LibraryFileName("dov_glib"),
+                                 platform::LibraryFileName("dov_img"),
+                                 platform::LibraryFileName("dov_simdrv"),
+                                 platform::LibraryFileName("GSRMSDll"),
+                                 platform::LibraryFileName("SRBARCODE"),
+                                 "DovFont",
+                                 "DOVFont"};
+    // Windows has a source manager of its own, and one font folder under both names.
+    for (const std::string& file : files) {
+        if (std::filesystem::exists(BinFolder() / file) && !std::filesystem::exists(folder / file))
+            Install(folder, {file});
+    }
+    WriteText(folder / "dov_ds.ini", "[DEBUG]\nLEVEL=1\n");
+    return folder;
+}
+
+TEST_F(ReaderTest, TheExampleScansTheHopperAndKeepsToTheStates) {
+    const std::filesystem::path example = InstallExample();
     SetEnvironment("DOV_SIM_HOPPER", "2");
     SetEnvironment("DOV_SIM_RATE", "0");
-    const ProgramResult result = RunProgram("dov_twain", "out");
+    const ProgramResult result = RunProgram("dov_twain", "out", example);
     EXPECT_TRUE(result.succeeded) << result.output;
     EXPECT_THAT(FileNamesIn("out"),
                 ElementsAre("000001.front.jpg", "000001.rear.jpg", "000001.txt", "000002.front.jpg",
@@ -167,10 +194,31 @@ TEST_F(ReaderTest, TheExampleScansTheHopper) {
     EXPECT_THAT(ReadText("out/000002.txt"), HasSubstr(sim::SampleCodeline(2)));
     EXPECT_THAT(ReadText("out/000002.rear.jpg"), testing::StartsWith("\xFF\xD8"));
 
-    SetEnvironment("DOV_SIM_HOPPER", "0");
-    const ProgramResult empty = RunProgram("dov_twain", "out");
-    EXPECT_FALSE(empty.succeeded);
-    EXPECT_THAT(empty.output, HasSubstr("the hopper is empty"));
+    // Each failure leaves it in another state: 4, 6 (a side that cannot be written) and 7 (a
+    // codeline that cannot be written). From each it steps down to the end.
+    const struct {
+        const char* hopper;
+        const char* blocked;
+        const char* says;
+    } failures[] = {
+        {"0", nullptr, "the hopper is empty"},
+        {"2", "000002.rear.jpg", "the reader or the output folder failed"},
+        {"2", "000001.txt", "cannot write"},
+    };
+    for (const auto& failure : failures) {
+        std::filesystem::remove_all("out");
+        if (failure.blocked != nullptr)
+            std::filesystem::create_directories(std::filesystem::path("out") / failure.blocked);
+        SetEnvironment("DOV_SIM_HOPPER", failure.hopper);
+        const ProgramResult failed = RunProgram("dov_twain", "out", example);
+        EXPECT_FALSE(failed.succeeded) << failure.says;
+        EXPECT_THAT(failed.output, HasSubstr(failure.says));
+    }
+
+    const std::vector<std::string> sent = TripletsInLog();
+    EXPECT_EQ(std::ranges::count(sent, "DAT_USERINTERFACE MSG_DISABLEDS OPEN_4"), 3);
+    EXPECT_EQ(std::ranges::count(sent, "DAT_IDENTITY MSG_CLOSEDS LOADED_3"), 4);
+    EXPECT_THAT(sent, testing::Not(testing::Contains(HasSubstr("TWCC_SEQERROR"))));
 }
 
 } // namespace

@@ -172,6 +172,11 @@ TEST_F(Capabilities, ANarrowedListKeepsItsDefaultUntilItIsReset) {
     // The default of 300 moves to the nearest entry that is left.
     ASSERT_EQ(app.Set(ICAP_XRESOLUTION, List(TWTY_FIX32, {100, 200}, 0)), kSuccess);
     EXPECT_EQ(app.Get(ICAP_XRESOLUTION), List(TWTY_FIX32, {100, 200}, 0, 1));
+
+    // Of two entries equally near, the later one in the list as the application ordered it.
+    ASSERT_EQ(app.Set(ICAP_XRESOLUTION, List(TWTY_FIX32, {300, 100}, 0)), kSuccess);
+    EXPECT_EQ(app.Set(ICAP_XRESOLUTION, One(TWTY_FIX32, 200)), kAdjusted);
+    EXPECT_EQ(app.Current(ICAP_XRESOLUTION), 100);
 }
 
 TEST_F(Capabilities, BitDepthFollowsPixelTypeAndCompressionFollowsTransfer) {

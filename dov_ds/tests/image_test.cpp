@@ -77,6 +77,17 @@ TEST_F(OneImage, BordersAreKeptWhenDetectionIsOff) {
     EXPECT_GT(whole.height, cropped.height + 10);
 }
 
+// The A4 reader leaves its images to the host, which crops them only while border detection is on.
+TEST_F(A4Image, BordersAreKeptWhenDetectionIsOff) {
+    constexpr int kBedWidth = 1728;
+    const sim::Image cheque = sim::SamplePage(1, sim::Side::Front);
+    EXPECT_LT(sim::Difference(ScanOne(), cheque), 4);
+    app.Choose(ICAP_AUTOMATICBORDERDETECTION, 0);
+    const sim::Image whole = ScanOne();
+    EXPECT_EQ(whole.width, kBedWidth);
+    EXPECT_LT(sim::Difference(sim::CutToPaper(whole), cheque), 4);
+}
+
 TEST_F(A4Image, IsTurnedByItsShapeOrAsAsked) {
     const sim::Image cheque = sim::SamplePage(1, sim::Side::Front);
     EXPECT_LT(sim::Difference(ScanOne({.front = TurnedClockwise(cheque)}), cheque), 4);

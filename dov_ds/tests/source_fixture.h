@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "application/operator.h"
 #include "application/transfers.h"
@@ -58,6 +61,32 @@ template <class Condition>
         std::this_thread::sleep_for(5ms);
     }
     return true;
+}
+
+// Each triplet that the source's log shows, in the order in which they began, as "DAT MSG", the
+// condition code of a failure, and the state after it. A triplet that the source sends is written
+// within the one that it answers.
+inline std::vector<std::string> TripletsInLog(const std::string& log = "dov_ds.log") {
+    std::vector<std::string> triplets;
+    std::vector<size_t> unanswered;
+    std::istringstream lines(ReadText(log));
+    for (std::string line, word; std::getline(lines, line);) {
+        std::istringstream words(line);
+        while (words >> word) {
+            if (word == "DAT:" && words >> word) {
+                unanswered.push_back(triplets.size());
+                triplets.push_back(word);
+            } else if (unanswered.empty()) {
+                continue;
+            } else if ((word == "MSG:" && words >> word) || word.starts_with("TWCC_")) {
+                triplets[unanswered.back()] += " " + word;
+            } else if (word == "STAT:" && words >> word) {
+                triplets[unanswered.back()] += " " + word;
+                unanswered.pop_back();
+            }
+        }
+    }
+    return triplets;
 }
 
 } // namespace dov::test

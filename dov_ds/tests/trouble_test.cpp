@@ -75,6 +75,27 @@ TEST_F(Trouble, SixteenJamsAreKeptAsDeviceEvents) {
     }
 }
 
+// A jam that MSG_ENDXFER meets is announced while the source is still in state 6, where it can
+// tell an application that is called back at once about the image that it has.
+TEST_F(ReaderTest, AJamAtTheEndOfATransferIsAnnouncedBeforeTheStateFalls) {
+    Operator cancels;
+    TwainApplication app("[DEBUG]\nLEVEL=1");
+    Require(app.Open());
+    Require(app.Set(CAP_DEVICEEVENT, Array(TWTY_UINT16, {TWDE_PAPERJAM})));
+    reader.loadSamples(1);
+    reader.load(sim::SampleSheet(2), sim::Mishap::Jam);
+    Require(app.Enable());
+    TW_HANDLE image = nullptr;
+    Require(app.Call(DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &image), kTransferDone);
+    platform::FreeGlobal(image);
+    EXPECT_EQ(app.Pending(MSG_ENDXFER), 0);
+    EXPECT_THAT(app.Messages(), ElementsAre(MSG_XFERREADY, MSG_DEVICEEVENT));
+    EXPECT_EQ(app.Status(), TWCC_PAPERJAM);
+    EXPECT_THAT(TripletsInLog(),
+                testing::IsSupersetOf({"DAT_PENDINGXFERS MSG_ENDXFER TWCC_PAPERJAM ENABLED_5",
+                                       "DAT_NULL MSG_DEVICEEVENT XFERREADY_6"}));
+}
+
 TEST_F(Trouble, ImagesAlreadyReadSurviveAnUnpluggedReader) {
     reader.loadSamples(6);
     Require(app.Enable());

@@ -18,8 +18,8 @@
  *   - Loading a file, saving and GRLIB_MakeDDBitMap align the image's width by DROPPING its
  *     rightmost pixels: down to a multiple of 4, or of 32 in a 1-bit image. An image cut to
  *     width 0 cannot be saved (GRLIB_ERR_BAD_FORMAT).
- *   - A BMP's pixels per metre are truncate(dpi / 25.4 * 1000) + 2, so that truncating them on
- *     the way back gives the same dpi.
+ *   - A BMP is written with pixels per metre of truncate(dpi / 25.4 * 1000) + 2. Loading takes
+ *     pixels per metre to the nearest dpi, which gives the same dpi back.
  *   - The gap and the margin of a merge are white in grey and colour, but black at 1 bit.
  *   - A TIFF file loads only when it has a FillOrder tag.
  */
@@ -181,8 +181,12 @@ GRLIB_API GRLIB_HANDLE GRLIB_CALL GRLIB_CopyBitMap(GRLIB_HANDLE handle);
  */
 GRLIB_API int32_t GRLIB_CALL GRLIB_ConvertQRtoBitMap(GRLIB_HANDLE handle, const void* qrImage);
 /* Replaces the image with a file's: BMP (uncompressed; 1, 8 or 24 bits), JPEG (JFIF), bilevel TIFF,
- * QR, QO or QC, told apart by content. A failure leaves no image. GRLIB_ERR_OPEN, GRLIB_ERR_READ,
- * GRLIB_ERR_BAD_MAGIC, GRLIB_ERR_BAD_FORMAT; DOV_CONV_ERR_FAILED for a bad image inside a QC file.
+ * QR, QO or QC, told apart by content. A TIFF is turned upright as its Orientation says. A
+ * resolution in metric units becomes the nearest dpi; a file that gives none, or only the shape of
+ * a pixel, gives 0 dpi. A failure leaves no image. GRLIB_ERR_OPEN when the file cannot be opened,
+ * GRLIB_ERR_READ when it is cut short or damaged (a TIFF directory that libtiff has to mend
+ * included), GRLIB_ERR_BAD_MAGIC, GRLIB_ERR_BAD_FORMAT; DOV_CONV_ERR_FAILED for a bad image inside
+ * a QC file.
  */
 GRLIB_API int32_t GRLIB_CALL GRLIB_LoadBitMap(GRLIB_HANDLE handle, const char* path);
 

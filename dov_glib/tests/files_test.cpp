@@ -1,7 +1,10 @@
 #include "helpers.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
+#include <jpeglib.h>
 #include <tiffio.h>
 
 namespace dov::glib::tests {
@@ -13,6 +16,10 @@ struct TiffOptions {
     int photometric = PHOTOMETRIC_MINISWHITE;
     int fillOrder = FILLORDER_MSB2LSB; // 0 for no tag
     int rowsPerStrip = 100;
+    float xResolution = 199.9F;
+    float yResolution = 0;  // 0 for no tag
+    int resolutionUnit = 0; // 0 for no tag
+    int orientation = 0;    // 0 for no tag
 };
 
 Bytes ToTiff(Picture picture, const TiffOptions& options = {}) {
@@ -23,21 +30,85 @@ Bytes ToTiff(Picture picture, const TiffOptions& options = {}) {
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, options.compression);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, options.photometric);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, options.rowsPerStrip);
-    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 199.9);
-    if (options.fillOrder != 0)
-        TIFFSetField(tiff, TIFFTAG_FILLORDER, options.fillOrder);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, options.xResolution);
+    if (options.yResolution != 0)
+        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, options.yResolution);
+    for (const auto& [tag, value] : {std::pair{TIFFTAG_FILLORDER, options.fillOrder},
+                                     {TIFFTAG_RESOLUTIONUNIT, options.resolutionUnit},
+                                     {TIFFTAG_ORIENTATION, options.orientation}})
+        if (value != 0)
+            TIFFSetField(tiff, tag, value);
     for (int y = 0; y < picture.height; ++y)
         TIFFWriteScanline(tiff, &picture.pixels[y * TIFFScanlineSize(tiff)], y, 0);
     TIFFClose(tiff);
     return ReadBytes("made.tif");
 }
 
-// Of a little-endian file with one directory.
-Bytes WithTiffTag(const Bytes& tiff, uint32_t tag, uint32_t value) {
+// Where a little-endian file with one directory has its entry for `tag`.
+size_t TiffEntry(const Bytes& tiff, uint32_t tag) {
     size_t entry = Get(tiff, 4, 4) + 2;
     while (Get(tiff, entry, 2) != tag)
         entry += 12;
+    return entry;
+}
+
+Bytes WithTiffTag(const Bytes& tiff, uint32_t tag, uint32_t value) {
+    const size_t entry = TiffEntry(tiff, tag);
     return Patched(Patched(tiff, entry + 2, 2, TIFF_LONG), entry + 8, 4, value);
+}
+
+// The strip lists cut to their first entry, as if the image were one strip.
+Bytes WithOneStripEntry(Bytes tiff) {
+    for (const uint32_t tag : {TIFFTAG_STRIPOFFSETS, TIFFTAG_STRIPBYTECOUNTS}) {
+        const size_t entry = TiffEntry(tiff, tag);
+        const int valueSize = Get(tiff, entry + 2, 2) == TIFF_SHORT ? 2 : 4;
+        const uint32_t first = Get(tiff, Get(tiff, entry + 8, 4), valueSize);
+        Put(tiff, entry + 2, 2, TIFF_LONG);
+        Put(tiff, entry + 4, 4, 1);
+        Put(tiff, entry + 8, 4, first);
+    }
+    return tiff;
+}
+
+// The last entry of the directory renamed to a private tag that no reader knows.
+Bytes WithPrivateTag(const Bytes& tiff) {
+    const size_t directory = Get(tiff, 4, 4);
+    return Patched(tiff, directory + 2 + 12 * (Get(tiff, directory, 2) - 1), 2, 65000);
+}
+
+struct JfifDensity {
+    int unit;
+    int x;
+    int y;
+};
+
+// Written with libjpeg's own defaults apart from the density.
+Bytes ToJpeg(const Picture& picture, JfifDensity density) {
+    jpeg_compress_struct jpeg{};
+    jpeg_error_mgr errors{};
+    jpeg.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&jpeg);
+    unsigned char* memory = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&jpeg, &memory, &size);
+    jpeg.image_width = picture.width;
+    jpeg.image_height = picture.height;
+    jpeg.input_components = 1;
+    jpeg.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&jpeg);
+    jpeg.density_unit = density.unit;
+    jpeg.X_density = density.x;
+    jpeg.Y_density = density.y;
+    jpeg_start_compress(&jpeg, TRUE);
+    for (int y = 0; y < picture.height; ++y) {
+        auto* row = const_cast<JSAMPROW>(&picture.pixels[y * picture.width]);
+        jpeg_write_scanlines(&jpeg, &row, 1);
+    }
+    jpeg_finish_compress(&jpeg);
+    jpeg_destroy_compress(&jpeg);
+    Bytes bytes(memory, memory + size);
+    std::free(memory);
+    return bytes;
 }
 
 Bytes Saved(const Bytes& source, GRLIB_FILE_TYPE type) {
@@ -59,10 +130,26 @@ TEST(Bmp, LoadsAlignedAndSavesTheSameBytesToFileAndMemory) {
     for (const Picture& picture : {Noise(100, 3, 1), Noise(7, 5), Noise(8, 1), Noise(6, 2, 24)}) {
         const Bytes file = ToBmp(picture, 7874, 3939);
         const Handle handle(file);
-        EXPECT_EQ(handle.dpi(), std::pair(199, 100));
+        EXPECT_EQ(handle.dpi(), std::pair(200, 100));
         EXPECT_EQ(handle.bmp(), ToBmp(Aligned(picture), 7874, 3939));
         EXPECT_EQ(Saved(file, GRLIB_FILE_BMP), handle.bmp());
     }
+}
+
+// Other programs round, and write 7874 for 200 dpi. This library truncates and adds 2: 7876.
+TEST(Bmp, PixelsPerMetreGiveTheNearestDpi) {
+    const Picture grey = Noise(8, 2);
+    for (int dpi = 1; dpi <= 1200; ++dpi) {
+        const auto theirs = static_cast<int>(std::lround(dpi / 0.0254));
+        const int ours = static_cast<int>(dpi / 25.4 * 1000) + 2;
+        ASSERT_EQ(Handle(ToBmp(grey, theirs, ours)).dpi(), std::pair(dpi, dpi)) << theirs;
+    }
+    EXPECT_EQ(Handle(ToBmp(grey, 0, -7874)).dpi(), std::pair(0, 0));
+
+    const Bytes bmp = ToBmp(grey, 7874, 11811);
+    const Bytes jpeg = Saved(bmp, GRLIB_FILE_JPEG);
+    EXPECT_EQ(Bytes(jpeg.begin() + 13, jpeg.begin() + 18), (Bytes{1, 0, 200, 1, 44}));
+    EXPECT_EQ(Handle(Saved(bmp, GRLIB_FILE_TIFF_G4)).dpi(), std::pair(200, 300));
 }
 
 TEST(Bmp, ADecodedImageGetsTheGreyRampAndItsResolution) {
@@ -91,6 +178,22 @@ TEST(Jpeg, KeepsPictureAndResolution) {
         ASSERT_EQ(pixels.size(), slope.pixels.size());
         for (size_t i = 0; i < pixels.size(); ++i)
             ASSERT_NEAR(pixels[i], slope.pixels[i], 6);
+    }
+}
+
+// A JFIF file counts its density in dots per inch (1) or per centimetre (2), or gives only the
+// ratio of its pixels' width and height (0).
+TEST(Jpeg, TheDensityUnitIsRead) {
+    // 79 and 118 dots per centimetre are 200.66 and 299.72 dpi, 39 and 40 are 99.06 and 101.6.
+    const std::pair<JfifDensity, std::pair<int, int>> cases[] = {
+        {{1, 200, 100}, {200, 100}}, {{2, 79, 118}, {201, 300}}, {{2, 39, 40}, {99, 102}},
+        {{0, 1, 1}, {0, 0}},         {{0, 3, 2}, {0, 0}},
+    };
+    const Picture grey = Noise(16, 8);
+    for (const auto& [density, dpi] : cases) {
+        const Handle handle(ToJpeg(grey, density));
+        EXPECT_EQ(handle.dpi(), dpi) << density.unit << ' ' << density.x;
+        EXPECT_EQ(Handle(Saved(ToJpeg(grey, density), GRLIB_FILE_JPEG)).dpi(), dpi);
     }
 }
 
@@ -138,11 +241,74 @@ TEST(Tiff, LoadsEveryByteOrderBitOrderAndStripLayout) {
         EXPECT_EQ(handle.picture(), Aligned(picture));
         EXPECT_EQ(handle.dpi(), std::pair(199, 0));
     }
+    // libtiff warns of a tag that it does not know, which does no harm.
+    EXPECT_EQ(Handle(WithPrivateTag(ToTiff(picture))).picture(), Aligned(picture));
     Picture negative = picture;
     for (uint8_t& byte : negative.pixels)
         byte = ~byte;
     EXPECT_EQ(Handle(ToTiff(negative, {.photometric = PHOTOMETRIC_MINISBLACK})).picture(),
               Aligned(picture));
+}
+
+TEST(Tiff, TheResolutionUnitIsRead) {
+    const Picture picture = Noise(64, 4, 1);
+    const std::pair<TiffOptions, std::pair<int, int>> cases[] = {
+        {{.xResolution = 200, .yResolution = 100, .resolutionUnit = RESUNIT_INCH}, {200, 100}},
+        {{.xResolution = 78.74F, .yResolution = 39.37F, .resolutionUnit = RESUNIT_CENTIMETER},
+         {200, 100}},
+        {{.xResolution = 118.11F, .yResolution = 78.8F, .resolutionUnit = RESUNIT_CENTIMETER},
+         {300, 200}},
+        {{.xResolution = 200, .yResolution = 200, .resolutionUnit = RESUNIT_NONE}, {0, 0}},
+        {{.xResolution = 200.9F, .yResolution = 100}, {200, 100}}, // inches, as stored
+    };
+    for (const auto& [options, dpi] : cases) {
+        const Bytes tiff = ToTiff(picture, options);
+        EXPECT_EQ(Handle(tiff).dpi(), dpi) << options.xResolution;
+        EXPECT_EQ(Handle(Saved(tiff, GRLIB_FILE_TIFF_G4)).dpi(), dpi);
+    }
+}
+
+// Neither side is a whole number of bytes.
+constexpr int kStoredWidth = 45;
+constexpr int kStoredHeight = 37;
+constexpr int kStoredRowBytes = (kStoredWidth + 7) / 8;
+
+// Where the pixel in row r, column c of what the file stores is seen, as column and row of the
+// picture. Row 0 is the picture's top, bottom, left or right side, and column 0 its left, right,
+// top or bottom side.
+std::pair<int, int> PlaceOf(int orientation, int r, int c) {
+    const int fromRight = kStoredWidth - 1 - c;
+    const int fromBottom = kStoredHeight - 1 - r;
+    switch (orientation) {
+    case 1: return {c, r};                  // top, left
+    case 2: return {fromRight, r};          // top, right
+    case 3: return {fromRight, fromBottom}; // bottom, right
+    case 4: return {c, fromBottom};         // bottom, left
+    case 5: return {r, c};                  // left, top
+    case 6: return {fromBottom, c};         // right, top
+    case 7: return {fromBottom, fromRight}; // right, bottom
+    default: return {r, fromRight};         // left, bottom
+    }
+}
+
+TEST(Tiff, EachOrientationIsTurnedUpright) {
+    const auto bit = [](const Picture& picture, int x, int y) {
+        return picture.pixels[y * ((picture.width + 7) / 8) + x / 8] >> (7 - x % 8) & 1;
+    };
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const bool turned = orientation >= 5;
+        const Picture upright =
+            turned ? Noise(kStoredHeight, kStoredWidth, 1) : Noise(kStoredWidth, kStoredHeight, 1);
+        Picture stored{kStoredWidth, kStoredHeight, 1, Bytes(kStoredRowBytes * kStoredHeight)};
+        for (int r = 0; r < kStoredHeight; ++r)
+            for (int c = 0; c < kStoredWidth; ++c) {
+                const auto [x, y] = PlaceOf(orientation, r, c);
+                stored.pixels[r * kStoredRowBytes + c / 8] |= bit(upright, x, y) << (7 - c % 8);
+            }
+        const Handle handle(ToTiff(stored, {.yResolution = 100, .orientation = orientation}));
+        EXPECT_EQ(handle.picture(), Aligned(upright)) << orientation;
+        EXPECT_EQ(handle.dpi(), turned ? std::pair(100, 199) : std::pair(199, 100)) << orientation;
+    }
 }
 
 TEST(Tiff, GreyIsThresholdedOnACopy) {
@@ -222,12 +388,29 @@ TEST(Load, ABadFileGivesItsCodeQuietlyAndLeavesNoImage) {
         {"JPEG higher than its data", Patched(jpeg, jpegSize + 1, 1, 64), GRLIB_ERR_READ},
         {"JPEG huge", Patched(jpeg, jpegSize, 4, 0x00F000F0), GRLIB_ERR_READ},
         {"JPEG no size", Patched(jpeg, jpegSize, 4, 0), GRLIB_ERR_READ},
-        {"TIFF no directory", Patched(tiff, 4, 4, 1 << 20), GRLIB_ERR_OPEN},
+        {"TIFF no directory", Patched(tiff, 4, 4, 1 << 20), GRLIB_ERR_READ},
+        {"TIFF cut in its last values", Cut(tiff, 10), GRLIB_ERR_READ},
+        {"TIFF one strip entry for four",
+         WithOneStripEntry(ToTiff(Noise(64, 16, 1), {.rowsPerStrip = 4})), GRLIB_ERR_READ},
+        {"TIFF one strip entry for four, plain",
+         WithOneStripEntry(
+             ToTiff(Noise(64, 16, 1), {.compression = COMPRESSION_NONE, .rowsPerStrip = 4})),
+         GRLIB_ERR_READ},
+        {"TIFF strip of 2^32 - 1 bytes",
+         WithTiffTag(ToTiff(Noise(64, 20, 1), {.compression = COMPRESSION_NONE}),
+                     TIFFTAG_STRIPBYTECOUNTS, UINT32_MAX),
+         GRLIB_ERR_READ},
+        {"TIFF orientation 9",
+         WithTiffTag(ToTiff(Noise(64, 2, 1), {.orientation = 1}), TIFFTAG_ORIENTATION, 9),
+         GRLIB_ERR_READ},
         {"TIFF no fill order", ToTiff(Noise(64, 2, 1), {.fillOrder = 0}), GRLIB_ERR_READ},
         {"TIFF grey", ToTiff(Noise(8, 2), {.compression = COMPRESSION_NONE}), GRLIB_ERR_BAD_FORMAT},
         {"TIFF strip far away", WithTiffTag(tiff, TIFFTAG_STRIPOFFSETS, 1 << 20), GRLIB_ERR_READ},
         {"TIFF strip cut", WithTiffTag(tiff, TIFFTAG_STRIPBYTECOUNTS, 100), GRLIB_ERR_READ},
         {"TIFF huge", WithTiffTag(tiff, TIFFTAG_IMAGEWIDTH, 1 << 29), GRLIB_ERR_BAD_FORMAT},
+        {"TIFF over 65 535 pixels across once turned",
+         ToTiff(Picture{64, 70000, 1, Bytes(8 * 70000)}, {.rowsPerStrip = 70000, .orientation = 6}),
+         GRLIB_ERR_BAD_FORMAT},
         {"QR cut", Cut(qr, 1), GRLIB_ERR_READ},
         {"QR 4-bit cut", Cut(Make(QrSample{.bits = 4}), 1), GRLIB_ERR_READ},
         {"QR no lines", Patched(qr, 6, 2, 0), GRLIB_ERR_BAD_HANDLE},

@@ -371,20 +371,32 @@ TEST_F(FirmwareTest, AnImageFor9300FillsItsSmallSectors) {
               "@OCRX!w0001BFFC,0004:4F4B9300"); // then its read, the configuration and the restart
 }
 
-// An image that holds only erased bytes in the module's range writes its marker alone.
-TEST_F(FirmwareTest, AModuleImageOfErasedBytesWritesTheMarkerAlone) {
-    Open({.model = "DOV7200"});
-    const sim::Bytes before = reader.moduleMemory();
-    FirmwareText file;
-    file.format(fw::kFormatModule9303).data(0x20000, sim::Bytes(600, 0xFF), '3');
-    ASSERT_EQ(Download(file), 0);
-    EXPECT_THAT(reader.moduleCommands(),
-                testing::ElementsAre("@OCRX!s", "@OCRX!v", "@OCRX!T", "@OCRX!c21", "@OCRX!E04",
-                                     "@OCRX!w00010000,0004:4F4B9303",
-                                     "@OCRX!r00010000,0004:", "@OCRX!c05", "@OCRX!z"));
-    EXPECT_TRUE(reader.moduleImageComplete());
-    EXPECT_EQ(reader.moduleMemory()[0x10004], 0xFF);            // erased with the marker's sector
-    EXPECT_EQ(reader.moduleMemory()[0x20000], before[0x20000]); // never erased
+// An image with nothing to write in the module's range would leave the marker's sector erased and
+// the marker on it, over what remains of the old application: it is refused before the module is
+// touched, as a block download with nothing to send is.
+TEST_F(FirmwareTest, AModuleImageWithNothingInItsRangeLeavesTheModuleAlone) {
+    struct Case {
+        const char* name;
+        uint8_t moduleType;
+        FirmwareText file;
+    };
+    FirmwareText erasedBytes; // in the range, but all 0xFF
+    erasedBytes.format(fw::kFormatModule9303).data(0x20000, sim::Bytes(600, 0xFF), '3');
+    FirmwareText belowTheRange; // below 16384, where a 9300 image has no place
+    belowTheRange.format(fw::kFormatModule9300).data(0x1000, Pattern(600, 1));
+    const Case cases[] = {{"9303 of erased bytes", 1, erasedBytes},
+                          {"9300 below its range", 0, belowTheRange}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open({.model = "DOV7200", .moduleType = c.moduleType});
+        const sim::Bytes before = reader.moduleMemory();
+        EXPECT_EQ(Download(c.file), DOV_ERR_FILE_READ);
+        EXPECT_THAT(reader.moduleCommands(), testing::ElementsAre("@OCRX!s", "@OCRX!v", "@OCRX!T"));
+        EXPECT_EQ(FirstMismatch(reader.moduleMemory(), before), std::nullopt);
+        EXPECT_TRUE(reader.moduleImageComplete());
+        EXPECT_EQ(reader.loaderMode(), sim::LoaderMode::Normal);
+        EXPECT_TRUE(ReaderIsOpen());
+    }
 }
 
 // A piece that reads back otherwise fails by the order of the two texts, and resets the module.
@@ -450,6 +462,8 @@ INSTANTIATE_TEST_SUITE_P(
     Modules, RefusedModule,
     testing::Values(ModuleRefusal{"Module9300TooNew", fw::kFormatModule9300, "50.0", 0, 0},
                     ModuleRefusal{"Module9300AboveTheLowLimit", fw::kFormatModule9300, "10", 1, 0},
+                    ModuleRefusal{"Module9300WellAboveTheLowLimit", fw::kFormatModule9300, "12.50",
+                                  1, 0},
                     ModuleRefusal{"Module9302TooOld", fw::kFormatModule9302, "49.9", 0, 0},
                     ModuleRefusal{"Module9302WithoutARange", fw::kFormatModule9302, "60.0", 0, 0},
                     ModuleRefusal{"Module9303OfAnotherType", fw::kFormatModule9303, "12.5", 0, 2}),
@@ -497,29 +511,158 @@ TEST_F(FirmwareTest, AModuleFlashingInterruptedAnywhereResetsTheModuleAndCanBeRe
     }
 }
 
-// A newer reader checks the module through its dialogue, then takes the image as blocks.
-TEST_F(FirmwareTest, ANewerReaderTakesAModuleImageAsBlocks) {
-    Open({.model = "DOV7206"});
-    const sim::Bytes before = reader.flash(kModuleKind);
+// Where a module image lies in the module, and the sectors that its file's pieces erase, worked
+// out by hand.
+struct ModuleLayout {
+    uint32_t rangeStart;
+    uint32_t rangeEnd; // exclusive
+    uint32_t sectorSize;
+    std::vector<uint32_t> erased; // the sectors' first addresses
+    uint32_t markerAddress;
+    std::array<uint8_t, 4> marker;
+};
+
+struct ModuleFlashing {
+    const char* name;
+    sim::Config config;
     FirmwareText file;
-    file.format(fw::kFormatModule9303).data(0x10000, Pattern(5000, 4), '3');
-    ASSERT_EQ(Download(file), 0);
-    EXPECT_EQ(FirstMismatch(reader.flash(kModuleKind), Expected(before, file, 0)), std::nullopt);
-    EXPECT_THAT(reader.moduleCommands(), testing::ElementsAre("@OCRX!s", "@OCRX!v", "@OCRX!T"));
-    EXPECT_EQ(reader.loaderMode(), sim::LoaderMode::Normal);
+    ModuleLayout layout;
+};
+
+void PrintTo(const ModuleFlashing& flashing, std::ostream* out) {
+    *out << flashing.name;
 }
 
-// An older reader of kind 0x84 or 0x86 takes a module image as blocks, as it takes its own.
-TEST_F(FirmwareTest, AnOlderReaderOfTheUnifiedKindTakesAModuleImageAsBlocks) {
-    Open({.model = "DOV7200", .hardware = {{9, 0x86}}});
-    const sim::Bytes before = reader.flash(kModuleKind);
+// What the module must hold after a flashing: what it held before, with each sector that was
+// erased blank, the file's bytes within the range written, and the marker on top.
+sim::Bytes ExpectedModule(const sim::Bytes& before, const FirmwareText& file,
+                          const ModuleLayout& layout) {
+    sim::Bytes memory = before;
+    for (const uint32_t sector : layout.erased)
+        std::fill_n(memory.begin() + sector, layout.sectorSize, 0xFF);
+    for (const auto& [address, byte] : file.image) {
+        if (address >= layout.rangeStart && address < layout.rangeEnd)
+            memory.at(address) = byte;
+    }
+    std::ranges::copy(layout.marker, memory.begin() + layout.markerAddress);
+    return memory;
+}
+
+// 16 KiB sectors numbered from 0: the first record's bytes at 0x4000 (sector 1), 0x8000 (2), and
+// the last piece, which ends at the marker in sector 6.
+FirmwareText Module9300File() {
+    FirmwareText file;
+    file.line(fw::kModule9300FirstRecord);
+    file.data(0x8000, Pattern(100, 1)).data(114684 - 508, Pattern(508, 2));
+    // The record that names the image writes 33 bytes at 0x4000.
+    for (size_t i = 0; i < 33; ++i) {
+        const std::string digits(fw::kModule9300FirstRecord.substr(10 + 2 * i, 2));
+        file.image[0x4000 + static_cast<uint32_t>(i)] =
+            static_cast<uint8_t>(std::stoul(digits, nullptr, 16));
+    }
+    return file;
+}
+
+const ModuleLayout kLayout9300{
+    16384, 114684, 16384, {0x4000, 0x8000, 0x18000}, 114684, fw::kModuleMarker9300};
+
+// 64 KiB sectors numbered from 3, which the module keeps from 0x10000 (number 4) on.
+FirmwareText Module9303File() {
+    FirmwareText file;
+    file.format(fw::kFormatModule9303);
+    file.data(0x10100, Pattern(700, 3), '3').data(0x30000, Pattern(64, 4), '3');
+    return file;
+}
+
+const ModuleLayout kLayout9303{
+    0x10000, 0x400000, 0x10000, {0x10000, 0x30000}, 0x10000, fw::kModuleMarker9303};
+
+std::vector<ModuleFlashing> ModuleFlashings() {
+    return {
+        {"Newer9300", {.model = "DOV7206", .moduleType = 0}, Module9300File(), kLayout9300},
+        {"Older9300", {.model = "DOV7200", .moduleType = 0}, Module9300File(), kLayout9300},
+        {"Newer9303", {.model = "DOV7206"}, Module9303File(), kLayout9303},
+    };
+}
+
+class ModuleDownload : public FirmwareTest, public testing::WithParamInterface<ModuleFlashing> {};
+
+// A reader whose kind byte is neither 0x84 nor 0x86 leaves its module to the module's own loader,
+// whatever its generation: no block goes to the reader's loader.
+TEST_P(ModuleDownload, WritesTheFileIntoTheModulesMemory) {
+    const ModuleFlashing& flashing = GetParam();
+    Open(flashing.config);
+    const sim::Bytes expected =
+        ExpectedModule(reader.moduleMemory(), flashing.file, flashing.layout);
+
+    ASSERT_EQ(Download(flashing.file), 0);
+    EXPECT_EQ(FirstMismatch(reader.moduleMemory(), expected), std::nullopt);
+    EXPECT_TRUE(reader.moduleImageComplete());
+    EXPECT_TRUE(reader.exchanges(kSendData, kFirmwarePage).empty());
+    EXPECT_EQ(reader.moduleCommands().back(), "@OCRX!z");
+    EXPECT_EQ(reader.loaderMode(), sim::LoaderMode::Normal);
+    EXPECT_EQ(reader.firmwareRestarts(), 0); // the module restarts, not the reader
+    EXPECT_FALSE(ReaderIsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, ModuleDownload, testing::ValuesIn(ModuleFlashings()), NameOf);
+
+struct BlockReader {
+    const char* name;
+    sim::Config config;
+};
+
+class ModuleBlocks : public FirmwareTest, public testing::WithParamInterface<BlockReader> {};
+
+// A reader of kind 0x84 or 0x86 takes a module image as blocks, as it takes its own firmware, and
+// passes them on to the module; the module's dialogue is not used.
+TEST_P(ModuleBlocks, GoIntoTheModulesMemory) {
+    Open(GetParam().config);
+    const sim::Bytes before = reader.moduleMemory();
     FirmwareText file;
     file.format(fw::kFormatModule9303).data(0x10000, Pattern(5000, 4), '3');
     ASSERT_EQ(Download(file), 0);
-    EXPECT_EQ(FirstMismatch(reader.flash(kModuleKind), Expected(before, file, 0)), std::nullopt);
+    EXPECT_EQ(FirstMismatch(reader.moduleMemory(), Expected(before, file, 0)), std::nullopt);
+    EXPECT_EQ(reader.exchanges(kSendData, kFirmwarePage).size(), 2U);
     EXPECT_THAT(reader.moduleCommands(), testing::IsEmpty());
     EXPECT_EQ(reader.firmwareRestarts(), 1); // ended with mode 0x20
     EXPECT_FALSE(ReaderIsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, ModuleBlocks,
+    testing::Values(BlockReader{"OlderUnified", {.model = "DOV7200", .hardware = {{9, 0x86}}}},
+                    BlockReader{"NewerDual", {.model = "DOV7206", .hardware = {{9, 0x84}}}}),
+    NameOf);
+
+// A query whose exchange fails ends the check at once with the query's own code: the type query
+// takes any answer, but not a failed exchange.
+TEST_F(FirmwareTest, AFailedModuleQueryEndsTheCheckAtOnce) {
+    struct Case {
+        std::string query;
+        DOV_RESULT result;
+        std::vector<std::string> commands;
+    };
+    const Case cases[] = {
+        {"@OCRX!s", -3, {"@OCRX!s"}},
+        {"@OCRX!v", -4, {"@OCRX!s", "@OCRX!v"}},
+        {"@OCRX!T", -3, {"@OCRX!s", "@OCRX!v", "@OCRX!T"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        Open({.model = "DOV7206"});
+        // The first poll after the query is sent fails.
+        reader.setTap([&](const sim::Exchange& command, sim::Bytes&) {
+            if (command.cmd == kSendData && command.arg == 0x80 &&
+                std::string(command.payload.begin(), command.payload.end()) == c.query)
+                reader.spoilTransfer(1);
+        });
+        EXPECT_EQ(Download(Module9303File()), c.result);
+        EXPECT_EQ(reader.moduleCommands(), c.commands);
+        EXPECT_TRUE(reader.moduleImageComplete());
+        EXPECT_EQ(reader.loaderMode(), sim::LoaderMode::Normal);
+        EXPECT_TRUE(ReaderIsOpen());
+    }
 }
 
 // ---- What a file is for ----

@@ -8,14 +8,18 @@ namespace dov::test {
 inline constexpr uint8_t kUncropped = 2; // values of the image register's `crop`
 inline constexpr uint8_t kNeverTurn = 32;
 inline constexpr uint8_t kAlwaysTurn = 64;
-inline constexpr uint8_t kCropAndDeskew = 128;
+inline constexpr uint8_t kCropOnHost = 128; // the host crops, and straightens on the way
+
+// The whole of the A4 reader's bed, where a cheque lies when nothing crops it.
+inline constexpr int kBedWidth = 1728;
+inline constexpr int kChequeBedHeight = 688;
 
 class HostImagesTest : public ReaderTest {
 protected:
     struct ImageSettings {
         uint8_t mod = 1;
         uint8_t res = 2;
-        uint8_t crop = 0;
+        uint8_t crop = kCropOnHost;
         uint8_t quality = 60;
         int8_t brightness = 0;
         DOV_REG_WINDOWS windows{};

@@ -59,11 +59,20 @@ TEST_F(HostPipeline, RescalesToTheResolutionAskedForUnlessToldNotTo) {
 
 TEST_F(HostPipeline, CroppingMirroringAndToneFollowTheRegister) {
     OpenA4();
-    SetImage({.crop = kUncropped});
-    Feed(sim::SampleSheet(1));
-    const sim::Image whole = Received(DOV_SEL_FRONT);
-    EXPECT_EQ(whole.width, 1728);
-    EXPECT_EQ(whole.at(0, whole.height / 2), 0);
+    // The reader's own crop mode, in the low bits, is for images that it processes itself.
+    for (const uint8_t crop : {0, 1, 2, 128, 129, 130}) {
+        SCOPED_TRACE(int{crop});
+        SetImage({.crop = crop});
+        Feed(sim::SampleSheet(1));
+        const sim::Image front = Received(DOV_SEL_FRONT);
+        if (crop < kCropOnHost) {
+            EXPECT_EQ(front.width, kBedWidth);
+            EXPECT_EQ(front.height, kChequeBedHeight);
+            EXPECT_EQ(front.at(0, front.height / 2), 0);
+        } else {
+            EXPECT_LT(sim::Difference(front, Front(1)), 2);
+        }
+    }
 
     SetImage({.brightness = -25, .mirrorRear = 0});
     Feed(sim::SampleSheet(2));
@@ -78,11 +87,11 @@ TEST_F(HostPipeline, TurnsAChequeThatStandsOnEnd) {
     EXPECT_LT(sim::Difference(Received(DOV_SEL_FRONT), Front(3)), 2);
     EXPECT_LT(sim::Difference(Received(DOV_SEL_REAR), Rear(3)), 2);
 
-    SetImage({.crop = kAlwaysTurn});
+    SetImage({.crop = kCropOnHost | kAlwaysTurn});
     Feed(sim::SampleSheet(3));
     EXPECT_LT(sim::Difference(Received(DOV_SEL_FRONT), Turned(Front(3), true)), 2);
 
-    SetImage({.crop = kNeverTurn});
+    SetImage({.crop = kCropOnHost | kNeverTurn});
     Feed(onEnd);
     EXPECT_LT(sim::Difference(Received(DOV_SEL_FRONT), onEnd.front), 2);
 
@@ -177,12 +186,34 @@ INSTANTIATE_TEST_SUITE_P(HostPipeline, FedAskew,
                          testing::Combine(testing::Values(sim::Format::Cheque, sim::Format::A4),
                                           testing::Values(-5.0, -0.7, 2.4, 5.0)));
 
+// In degrees, from where the paper's top edge meets a third and two thirds of the way across an
+// image that shows the black bed above it.
+double TopEdgeTilt(const sim::Image& image) {
+    const auto edge = [&](int x) {
+        int y = 0;
+        while (y < image.height && image.at(x, y) < 128)
+            ++y;
+        return y;
+    };
+    const int left = image.width / 3, right = 2 * image.width / 3;
+    return std::atan2(edge(right) - edge(left), right - left) * 180 / std::numbers::pi;
+}
+
 TEST_F(HostPipeline, StraightensOnlyWhenAskedTo) {
     OpenA4();
+    SetImage({.crop = 0});
     Feed(Askew(1, 3));
-    EXPECT_GT(Received(DOV_SEL_FRONT).height, 700);
+    const sim::Image whole = Received(DOV_SEL_FRONT);
+    EXPECT_EQ(whole.width, kBedWidth);
+    EXPECT_NEAR(TopEdgeTilt(whole), 3, 0.3);
 
-    SetImage({.mod = 2, .res = 4, .crop = kCropAndDeskew | kUncropped});
+    id = 0;
+    OpenA4("[IMAGE2]\nDESKEW=1\n");
+    SetImage({.crop = 0});
+    Feed(Askew(1, 3));
+    EXPECT_NEAR(TopEdgeTilt(Received(DOV_SEL_FRONT)), 0, 0.3);
+
+    SetImage({.mod = 2, .res = 4, .crop = kCropOnHost | kUncropped});
     Feed(Askew(1, 3));
     EXPECT_NEAR(Received(DOV_SEL_FRONT).height, 320, 3);
 }

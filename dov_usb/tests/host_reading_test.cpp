@@ -87,11 +87,27 @@ TEST_F(HostReading, TheZoneFollowsTheDecodeRegisterAndTheDocumentsEdge) {
 }
 
 TEST_F(HostReading, TheHeadsCodelineSurvivesWithTheImagesOff) {
-    OpenA4();
-    SetImage({.mod = 0});
-    SetDecode({.mod = 1, .mtyp = kE13bByHead});
-    Feed(sim::SampleSheet(9));
-    EXPECT_EQ(Codeline(), "E" + sim::SampleCodeline(9));
+    const std::string line = sim::SampleCodeline(9);
+    const struct {
+        DOV_REG_DECODE_EX decode;
+        sim::Sheet sheet;
+        std::string expected;
+    } cases[] = {
+        {{.mod = 1, .mtyp = kE13bByHead}, sim::SampleSheet(9), "E" + line},
+        {{.mod = 2, .mtyp = kE13bByHead, .otyp = kE13bByEye},
+         sim::SampleSheet(9),
+         "E" + line + "\t"},
+        {{.mod = 2, .mtyp = kE13bByHead, .otyp = kE13bByEye}, WithoutMagneticInk(), "-"},
+        {{.mod = 1, .otyp = kE13bByEye}, sim::SampleSheet(9), "-9"},
+    };
+    for (const auto& c : cases) {
+        id = 0;
+        OpenA4();
+        SetImage({.mod = 0});
+        SetDecode(c.decode);
+        Feed(c.sheet);
+        EXPECT_EQ(Codeline(), c.expected) << c.decode.mod << " " << +c.decode.otyp;
+    }
 }
 
 TEST_F(HostReading, ACodelineIsReadInAFrameOfMillimetres) {
@@ -124,6 +140,92 @@ TEST_F(HostReading, ACodelineIsReadInAFrameOfMillimetres) {
     EXPECT_EQ(read({.ver = 2}), "100");
     EXPECT_EQ(read({.ver = 1, .org = 3}), "100");
     EXPECT_EQ(read({.ver = 1, .ort = 3}), "100");
+}
+
+// A side that comes whole shows the A4 reader's bed around the cheque, 164 dots of it on either
+// side. A caller's frame is still measured from the paper, as in a cropped side.
+TEST_F(HostReading, AFrameInAWholeSideIsMeasuredFromThePaper) {
+    OpenA4();
+    const std::string line = sim::SampleCodeline(9);
+    const sim::Frame printed = sim::SampleCodelineFrame();
+    const auto mm = [](int dots) { return static_cast<uint32_t>(dots * 25.4 / 200); };
+    const int paperWidth = 1400, paperHeight = 640;
+    // From the bottom right corner; a frame 20 mm too far left would miss the line's start.
+    const DOV_DOC_CODELINE_REQ around{.ver = 1,
+                                      .fon = 4,
+                                      .org = 4,
+                                      .x = mm(paperWidth - printed.x - printed.width) - 1,
+                                      .y = mm(paperHeight - printed.y - printed.height),
+                                      .w = mm(printed.width) + 2,
+                                      .h = mm(printed.height) + 2,
+                                      .ort = 1};
+    for (const uint8_t crop : {uint8_t{0}, kUncropped, kCropOnHost}) {
+        SCOPED_TRACE(+crop);
+        SetImage({.crop = crop});
+        Feed(sim::SampleSheet(9));
+        ASSERT_EQ(DOV_ReceiveDocImage(id, DOV_SEL_FRONT, 0), 0);
+        DOV_DOC_CODELINE_REQ request = around;
+        char text[100] = {};
+        EXPECT_EQ(DOV_GetDocCodeline(id, DOV_SEL_FRONT, &request, text, sizeof text), 0);
+        EXPECT_EQ(text, line);
+    }
+}
+
+// A cheque reader takes every cheque on its end, and the A4 reader one that is fed so. The host
+// turns the front a quarter clockwise, and reads the line along the edge that comes to the bottom.
+TEST_F(HostReading, ATurnedFrontKeepsItsImageAndItsCodeline) {
+    std::filesystem::create_directory("out");
+    const sim::Image front = Front(9);
+    const struct {
+        sim::Config reader;
+        sim::Sheet sheet;
+    } readers[] = {
+        {{.model = "DOV5205AF", .hardware = {{23, 3}}}, sim::SampleSheet(9)},
+        {{.model = "DOV8210"},
+         {.number = 9, .front = Turned(front, false), .rear = Turned(Rear(9), true)}},
+    };
+    const std::string line = "o" + sim::SampleCodeline(9);
+    // A zone of the decode register is measured along the line from the document's left edge.
+    const DOV_REG_DECODE_EX zoned{.mod = 1, .otyp = kE13bByEye, .oos = 70, .olen = 30};
+    OpenA4();
+    SetDecode(zoned);
+    Feed(sim::SampleSheet(9));
+    const std::string part = Codeline();
+    ASSERT_THAT(part.size(), testing::AllOf(testing::Gt(6U), testing::Lt(13U)));
+
+    for (const auto& [config, sheet] : readers) {
+        id = 0;
+        Open(config);
+        ASSERT_EQ(DOV_SetImgPath("out"), 0);
+        SetDecode({.mod = 1, .otyp = kE13bByEye});
+        for (const uint8_t crop : {0, 1, 64, 128, 129, 192}) {
+            SCOPED_TRACE(testing::Message() << config.model << ", crop " << +crop);
+            SetImage({.crop = crop});
+            Feed(sheet);
+            EXPECT_EQ(Codeline(), line);
+            const sim::Image image = Received(DOV_SEL_FRONT);
+            EXPECT_EQ(image.width > front.width + 10, crop < kCropOnHost);
+            EXPECT_LT(sim::Difference(sim::CutToPaper(image), front), 2);
+
+            EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
+            id = 0;
+            reader.load(sheet);
+            const std::string prefix = std::to_string(crop) + "_";
+            uint32_t handled = 0;
+            ASSERT_EQ(DOV_AutoDocHandle(kHandle, 0, DOV_SEL_FRONT | DOV_SEL_REAR, DOV_FMT_JPEG,
+                                        prefix.c_str(), 1, &handled),
+                      1006);
+            const std::string base = "out/" + prefix + "0000000001";
+            EXPECT_EQ(ReadText(base + ".txt"), line);
+            EXPECT_THAT(ReadText(base + "f.jpg"), testing::StartsWith("\xFF\xD8"));
+            EXPECT_THAT(ReadText(base + "r.jpg"), testing::StartsWith("\xFF\xD8"));
+        }
+        SCOPED_TRACE(config.model);
+        SetDecode(zoned);
+        SetImage({});
+        Feed(sheet);
+        EXPECT_EQ(Codeline(), part);
+    }
 }
 
 class Barcodes : public HostImagesTest {

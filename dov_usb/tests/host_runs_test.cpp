@@ -65,6 +65,7 @@ TEST_F(HostRuns, AFailureEndsTheRunAndLeavesAReaderThatScans) {
 // Any newer reader can leave its images to the host, and so can one that runs a chain.
 TEST_F(HostRuns, AChainWritesWhatTheHostProcessed) {
     Open({.model = "DOV7206"}, "[IMAGE2]\nDOV7206=1\n");
+    SetImage({});
     ASSERT_EQ(DOV_SetImgPath("out"), 0);
     ASSERT_EQ(DOV_SetRegister_General(kHandle, 1, 4, 0, 0, 0, 0), 0);
     reader.loadSamples(2);

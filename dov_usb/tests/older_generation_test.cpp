@@ -290,19 +290,22 @@ TEST_F(Older, TheNewerGenerationsOwnExportsDoNothingAndTouchNoOutput) {
 }
 
 TEST_F(Older, TheHostStopsAtAFullPocketThatItWasToldToStopAt) {
-    OpenWith(2, kOlder);
+    OpenWith(3, kOlder);
     uint32_t atOpen[2] = {};
     ASSERT_EQ(DOV_GetSdhModeEx(kHandle, atOpen, atOpen + 1, nullptr, nullptr), 0);
-    EXPECT_THAT(atOpen, testing::Each(0x7FFFFFFFU)); // every pocket stops
+    EXPECT_THAT(atOpen, testing::Each(DOV_SDH_MASK_VALID)); // no pocket stops
+    reader.fillPocket(1);
+    uint8_t id = 9;
+    EXPECT_EQ(DOV_SingleDocHandle(kHandle, &id), 0);
+    EXPECT_EQ(DOV_DocFree(kHandle, id), 0);
+
     // Pocket 6 is no pocket of this model, and pocket 31 keeps its stop.
     ASSERT_EQ(DOV_SetSdhModeEx(kHandle, 0x21, 1, 0, 0), 0);
     uint32_t masks[2] = {};
     ASSERT_EQ(DOV_GetSdhModeEx(kHandle, masks, masks + 1, nullptr, nullptr), 0);
     EXPECT_THAT(masks, testing::ElementsAre(DOV_SDH_MASK_VALID | 1, DOV_SDH_MASK_VALID | 1));
 
-    reader.fillPocket(1);
     reader.forgetExchanges();
-    uint8_t id = 9;
     EXPECT_EQ(DOV_SingleDocHandle(kHandle, &id), DOV_ERR_POCKET_1);
     EXPECT_EQ(id, 0);
     EXPECT_THAT(TakeHeaders(reader), testing::ElementsAre("92 11 00 12"));

@@ -1,58 +1,9 @@
 // An older reader that leaves its optical codeline to the host: the host reads each strip on a
 // thread of its own and sends the text back.
-#include "scanning_fixture.h"
-#include "wire.h"
-
-#include <chrono>
-#include <filesystem>
-#include <thread>
+#include "older_host_fixture.h"
 
 namespace dov::test {
 namespace {
-
-constexpr uint8_t kE13b = 4;
-
-size_t ThreadsOfThisProcess() {
-    const auto tasks = std::filesystem::directory_iterator("/proc/self/task");
-    return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
-}
-
-class OlderHostReading : public ScanningTest {
-protected:
-    // A DOV7200 that reads no codeline itself, asked for the optical one alone.
-    void OpenHostReader(int cheques, uint8_t fontCode = kE13b, uint8_t zoneStart = 0,
-                        uint8_t zoneLength = 0) {
-        OpenWith(cheques, {.model = "DOV7200", .hardware = {{20, 3}}});
-        Bytes decode = reader.registerBytes(kDecodeRegister);
-        decode[0] = 1;
-        decode[4] = 0;
-        decode[8] = fontCode;
-        decode[9] = zoneStart;
-        decode[10] = zoneLength;
-        reader.setRegisterBytes(kDecodeRegister, decode);
-    }
-
-    DOV_RESULT Scan(uint32_t count = 0) {
-        return DOV_AutoDocHandle(kHandle, count, DOV_SEL_FRONT, DOV_FMT_RAW, "c", 1, &handled);
-    }
-
-    std::vector<std::string> TextsSent() const {
-        std::vector<std::string> texts;
-        for (const sim::Exchange& exchange : reader.exchanges(kSendData, kStrip))
-            texts.emplace_back(exchange.payload.begin(), exchange.payload.end());
-        return texts;
-    }
-
-    void ChangeStripState(const std::function<void(Bytes&)>& change) const {
-        reader.setTap([=](const sim::Exchange& exchange, Bytes& reply) {
-            if (exchange.cmd == kReadRegister && exchange.arg == kStrip && reply.size() == 16 &&
-                reply[2] == 2)
-                change(reply);
-        });
-    }
-
-    uint32_t handled = 0;
-};
 
 TEST_F(OlderHostReading, EachDocumentOfABatchGetsItsOwnStripRead) {
     OpenHostReader(5);
@@ -126,26 +77,6 @@ TEST_F(OlderHostReading, SurvivesAStripLargerThanItsBufferOrItsGainTable) {
         EXPECT_EQ(FileNamesIn("out").size(), 2U);
         EXPECT_LE(TextsSent().size(), 1U);
     }
-}
-
-TEST_F(OlderHostReading, ClosingTheReaderEndsTheJob) {
-    std::thread([] {}).join(); // a sanitizer starts a thread of its own with the first one
-    const size_t before = ThreadsOfThisProcess();
-    OpenHostReader(1);
-    // The strip never comes, so the job waits for it for 2.5 s.
-    ChangeStripState([](Bytes& state) { state[2] = 1; });
-    std::thread run([this] { static_cast<void>(Scan(1)); });
-    const auto start = std::chrono::steady_clock::now();
-    while (reader.exchanges(kReadRegister, kStrip).empty() &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_FALSE(reader.exchanges(kReadRegister, kStrip).empty());
-
-    EXPECT_EQ(DOV_Close_Device(kHandle), 0);
-    // Only the run's own thread may still be on its way out.
-    EXPECT_LE(ThreadsOfThisProcess(), before + 1);
-    run.join();
-    EXPECT_EQ(ThreadsOfThisProcess(), before);
 }
 
 } // namespace

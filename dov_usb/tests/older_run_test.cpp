@@ -3,6 +3,7 @@
 #include "wire.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace dov::test {
@@ -236,16 +237,56 @@ TEST_F(OlderRun, ReturnsOnlyOnceItsLastDocumentIsDone) {
     EXPECT_EQ(reader.documentsHeld(), 0);
 }
 
-TEST_F(OlderRun, AReaderThatStaysBusyEndsTheRetryWithNotReady) {
+// The run gives up as when a worker never gives the feed slot back, also when that worker's was
+// the last document asked for; the single acquisition gives up as a feed does.
+TEST_F(OlderRun, AReaderThatStaysBusyEndsTheRetryAfterTenSeconds) {
     OpenOlder(2, {.imageMemory = 0});
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Scan(), DOV_ERR_NOT_READY);
-    EXPECT_EQ(Acquire(), DOV_ERR_NOT_READY);
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(took, std::chrono::seconds(20));
-    EXPECT_LT(took, std::chrono::seconds(30));
+    constexpr DOV_RESULT kSlotNotBack = -3;
+    const struct {
+        const char* name;
+        std::function<DOV_RESULT()> call;
+        DOV_RESULT result;
+    } calls[] = {{"the whole feeder", [this] { return Scan(); }, kSlotNotBack},
+                 {"its last document", [this] { return Scan(1); }, kSlotNotBack},
+                 {"one acquisition", [this] { return Acquire(); }, DOV_ERR_NOT_READY}};
+    for (const auto& [name, call, result] : calls) {
+        SCOPED_TRACE(name);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(call(), result);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(took, std::chrono::seconds(10));
+        EXPECT_LT(took, std::chrono::seconds(15));
+    }
+    EXPECT_EQ(handled, 0U);
     EXPECT_EQ(reader.sheetsInHopper(), 2);
     EXPECT_THAT(FileNamesIn("out"), ElementsAre());
+}
+
+// Path bit 1 is a second path sensor of the DOV7200, DOV7205 and DOV7210 alone; on a DOV7206 with
+// the older command set it tells of nothing in the path.
+TEST_F(OlderRun, OnlyTheOlderModelsSecondPathSensorHoldsTheRunBack) {
+    const struct {
+        const char* model;
+        DOV_RESULT result;
+        uint32_t handled;
+        uint8_t path; // as DOV_GetRegister_Reader gives it
+    } cases[] = {{"DOV7206", DOV_ERR_AUTO_DONE, 2, 0x00}, {"DOV7200", DOV_ERR_PATH_BUSY, 0, 0x02}};
+    for (const auto& [model, result, fed, path] : cases) {
+        SCOPED_TRACE(model);
+        OpenWith(2, {.model = model, .generation = 2});
+        reader.setTap([](const sim::Exchange& exchange, Bytes& reply) {
+            if (exchange.cmd == 0x92 && exchange.arg == 0x11 && reply.size() == 12)
+                reply[7] |= 0x02;
+        });
+        uint8_t r[6] = {};
+        ASSERT_EQ(DOV_GetRegister_Reader(kHandle, r, r + 1, r + 2, r + 3, r + 4, r + 5), 0);
+        EXPECT_EQ(r[3], path);
+        EXPECT_EQ(Scan(2), result);
+        EXPECT_EQ(handled, fed);
+        EXPECT_EQ(reader.exchanges(0x90, 0x10).size(), fed);
+        reader.setTap({});
+        EXPECT_EQ(reader.documentsHeld(), 0);
+    }
 }
 
 TEST_F(OlderRun, TheSingleAcquisitionWritesTheCallersFiles) {

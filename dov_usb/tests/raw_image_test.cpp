@@ -68,6 +68,30 @@ TEST_F(RawImage, BothSidesMatchThePaperInEveryModeAndAtEveryFirmwareLevel) {
     }
 }
 
+// The reader keeps one count of readings for the document. Where one unit also reads with the lamp
+// off, each scan line counts three, also on the side whose unit takes only two readings.
+TEST_F(RawImage, MixedUltravioletUnitsGiveEachSideItsWholePage) {
+    const std::map<int, uint8_t> cases[] = {{{14, 19}, {15, 16}}, {{14, 16}, {15, 19}}};
+    for (const auto& units : cases) {
+        SCOPED_TRACE(testing::Message() << "front unit " << +units.at(14));
+        OpenWith(2, {.hardware = units});
+        SetImages({.mode = 5});
+        Feed();
+        const uint8_t id = Feed();
+        for (const Side side : {Side::Front, Side::Rear}) {
+            const sim::Image image =
+                ReceivePicture(id, side == Side::Front ? DOV_SEL_FRONT : DOV_SEL_REAR);
+            EXPECT_LT(sim::Difference(image, sim::SamplePage(2, side, View::Grey)), 2);
+            EXPECT_EQ(sim::Identify(image), (sim::PageIdentity{2, side}));
+        }
+        // Ultraviolet images keep the background, so the two sides' are of one size.
+        const sim::Image front = ReceivePicture(id, DOV_SEL_UV_FRONT);
+        const sim::Image rear = ReceivePicture(id, DOV_SEL_UV_REAR);
+        EXPECT_EQ(std::pair(front.width, front.height), std::pair(rear.width, rear.height));
+        EXPECT_EQ(sim::Breaches(), "");
+    }
+}
+
 TEST_F(RawImage, ComesAtTheResolutionAskedForFromEitherSensor) {
     const struct {
         uint8_t mode, resolution;

@@ -76,6 +76,16 @@ TEST_F(ScanSettings, HostCompressionNeverReachesTheReader) {
     EXPECT_EQ(Get(), image);
 }
 
+// A caller that does not know who processes the images may always ask the host to crop.
+TEST_F(ScanSettings, TheCropFlagIsKeptOnlyWhereTheHostProcessesImages) {
+    for (const bool onHost : {false, true}) {
+        Open({.model = onHost ? "DOV8210" : "DOV7206"});
+        ASSERT_EQ(Set(GreyWith({{kCrop, 1 | DOV_CROP_ON_HOST}})), 0) << onHost;
+        EXPECT_EQ(LastWritten(reader, 0x83)[8], 1) << onHost;
+        EXPECT_EQ(Get()[kCrop], onHost ? 1 | DOV_CROP_ON_HOST : 1) << onHost;
+    }
+}
+
 TEST_F(ScanSettings, BadImageValuesAreRefusedBothWays) {
     Open();
     const std::pair<Field, uint8_t> bad[] = {

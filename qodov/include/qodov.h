@@ -499,9 +499,9 @@ typedef struct QODOV_CODELINE_REPLY {
     uint32_t version; /* 1 */
     char* file_names; /* as in QODOV_NAME_REPLY */
     /* With QD_WM__STOP_BEFORE_PRINTER, on a reader of three pockets or more: where this document
-     * goes; 0 leaves it to QD_PAR__POCKET. In that mode a pocket that the reader does not have
-     * fails the document with QD_ERR__MACHINE_FAILURE__POCKET_SET_ERROR, and it stays in the path.
-     */
+     * goes; 0 leaves it to QD_PAR__POCKET. There a pocket that the reader does not have fails the
+     * document with QD_ERR__MACHINE_FAILURE__POCKET_SET_ERROR, and it stays in the path. A reader
+     * of fewer pockets sorts on its own and this is not used, whatever it holds. */
     uint32_t pocket;
     /* In both stopping modes, with QD_PAR__PRINTER_ENABLED, but not on the DOV6205AF: this
      * document's endorsement. Empty leaves it to QD_PAR__PRINTER_STRING. */

@@ -214,6 +214,23 @@ TEST_F(Running, APocketThatTheReaderLacksIsNeverSent) {
     EXPECT_TRUE(reader.exchanges(0x91, 0x87).empty());
 }
 
+// A reader of two pockets sorts on its own: the reply's choice, even one that it lacks, neither
+// reaches it nor holds the cheque in the path.
+TEST_F(Running, AReaderOfTwoPocketsPassesOverThePocketChosen) {
+    OpenForCheques({.model = "DOV6205AF"});
+    Set({{QD_PAR__WORK_MODE, QD_WM__STOP_BEFORE_PRINTER}, {QD_PAR__POCKET, 2}});
+    reader.loadSamples(3);
+    Batch batch;
+    batch.onCodelines = [](auto*, QODOV_CODELINE_REPLY& reply) { reply.pocket = 3; };
+    EXPECT_OK(batch.Run(machine));
+    EXPECT_EQ(batch.errors, Errors{});
+    ASSERT_EQ(batch.done, 3U);
+    for (int number = 1; number <= 3; ++number)
+        ExpectSample(batch.documents[number - 1], number);
+    EXPECT_EQ(reader.pocketed(), (std::vector<sim::Pocketed>{{1, 2, ""}, {2, 2, ""}, {3, 2, ""}}));
+    EXPECT_TRUE(reader.exchanges(0x91, 0x87).empty());
+}
+
 TEST_P(OnBothKinds, ADoubleFeedLosesNoOtherDocumentAndTheNextRunWorks) {
     OpenForCheques({.model = GetParam()});
     Set({{QD_PAR__DOUBLE_FEED_ENABLED, 1}});

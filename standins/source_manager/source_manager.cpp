@@ -1,6 +1,8 @@
 // A TWAIN source manager for Linux, just large enough to run an application against a source: one
 // application, one open source, no selection dialog. Its sources are the *.ds files beside it. A
-// source's messages wait until the application asks with MSG_PROCESSEVENT.
+// source's messages wait until the application asks with MSG_PROCESSEVENT, unless the application
+// has asked with DSM_AnswerAtOnce to be called back from within the source's call, as some source
+// managers do.
 #include <twain.h>
 
 #include <algorithm>
@@ -12,6 +14,9 @@
 
 #include "platform/export.h"
 #include "platform/module.h"
+
+// Called with each message that a source sends to the application.
+using DSM_ANSWERPROC = void (*)(TW_UINT16 message, void* context);
 
 namespace dov::dsm {
 namespace {
@@ -89,7 +94,10 @@ public:
         if (!source_)
             return Fail(TWCC_BADDEST);
         if (dat == DAT_NULL) {
-            messages_.push_back(msg);
+            if (answer_ != nullptr)
+                answer_(msg, answerContext_); // It may close the source: touch nothing after it.
+            else
+                messages_.push_back(msg);
             return TWRC_SUCCESS;
         }
         if (dat == DAT_EVENT && data != nullptr && !messages_.empty()) {
@@ -98,6 +106,11 @@ public:
             return TWRC_DSEVENT;
         }
         return EntryOf(source_)(origin, dg, dat, msg, data);
+    }
+
+    void AnswerAtOnce(DSM_ANSWERPROC answer, void* context) {
+        answer_ = answer;
+        answerContext_ = context;
     }
 
 private:
@@ -173,6 +186,8 @@ private:
     platform::Module source_;
     std::deque<TW_UINT16> messages_;
     TW_UINT16 condition_ = TWCC_SUCCESS;
+    DSM_ANSWERPROC answer_ = nullptr;
+    void* answerContext_ = nullptr;
 };
 
 SourceManager manager;
@@ -188,4 +203,9 @@ extern "C" DOV_MODULE_EXPORT TW_UINT16 DSM_Entry(TW_IDENTITY* origin, TW_IDENTIT
     if (destination == nullptr || opensOrCloses)
         return manager.Serve(origin, dat, msg, data);
     return manager.Relay(origin, dg, dat, msg, data);
+}
+
+// Not TWAIN: null returns to the queue.
+extern "C" DOV_MODULE_EXPORT void DSM_AnswerAtOnce(DSM_ANSWERPROC answer, void* context) {
+    dov::dsm::manager.AnswerAtOnce(answer, context);
 }

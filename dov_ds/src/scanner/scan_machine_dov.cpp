@@ -13,6 +13,7 @@ constexpr uint8_t kGreyMode = 1;
 constexpr uint8_t kColourMode = 2;
 constexpr uint8_t kCropChoiceBits = 0x03;
 constexpr uint8_t kKeepBorders = 0x02;
+constexpr uint8_t kCropOnHost = DOV_CROP_ON_HOST;
 constexpr uint8_t kBetterCodelineOnly = 1;
 constexpr uint8_t kRunThrough = 1; // The work mode in which no document is held.
 constexpr uint8_t kStopAtDoubleFeed = 6;
@@ -136,7 +137,11 @@ void CScanMachineDov::ConfigureImages(const ReaderSettings& settings) const {
     // Black and white is made from grey, on the host.
     image.mode = settings.pixelType == TWPT_RGB ? kColourMode : kGreyMode;
     image.resolution = ResolutionCode(settings.dpi);
-    image.crop = (image.crop & ~kCropChoiceBits) | (settings.detectBorders ? 0 : kKeepBorders);
+    // Where the host processes the images, the reader's crop mode does not reach them: border
+    // detection then asks the host to crop too, so that the sides come as they do from a reader
+    // that crops them itself, and as the source's own codeline reading takes them.
+    image.crop = (image.crop & ~(kCropChoiceBits | kCropOnHost)) |
+                 (settings.detectBorders ? kCropOnHost : kKeepBorders);
     WriteImageRegister(usb_, image);
 }
 

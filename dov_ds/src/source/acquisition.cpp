@@ -87,13 +87,16 @@ void CDataSource::NextImage(bool first) {
         open.failure = CurrentFailure(Module::DataSource).code();
     }
     open.scanner.Stop();
-    if (!first) {
-        // MSG_ENDXFER cannot fail, but DAT_STATUS can still tell this from an empty feeder.
+    // MSG_ENDXFER cannot fail, but DAT_STATUS can still tell this from an empty feeder.
+    if (!first)
         Fail(FailureCondition());
-        state_ = Enabled;
-    }
+    // The event leaves from the state of the triplet that met the jam, in which an application that
+    // is called back at once may still ask about the image that it has.
     if (open.failure == EXGEN_PAPERJAM)
         IgnoringFailure(Module::DataSource, [&] { QueuePaperJamEvent(); });
+    // Unless the application has left that state in answer to the event.
+    if (!first && state_ == XferReady)
+        state_ = Enabled;
 }
 
 TW_UINT16 CDataSource::FailureCondition() const {

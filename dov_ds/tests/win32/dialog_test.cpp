@@ -117,6 +117,7 @@ TEST_F(Dialog, ScanAppliesTheChoicesEachTimeAndCloseAsksTheApplication) {
     Select(kResolution, "100 dpi");
     Slide(kBrightness, 50);
     Click(kDuplex);
+    // Each Scan takes its own CAP_XFERCOUNT images: one cheque, both sides.
     for (const char* pages : {"1F 1R", "2F 2R"}) {
         Click(IDOK);
         Click(IDOK); // Neither a second Scan nor Reset may disturb the acquisition.
@@ -129,6 +130,7 @@ TEST_F(Dialog, ScanAppliesTheChoicesEachTimeAndCloseAsksTheApplication) {
         EXPECT_EQ(sides[1].image.channels, 3);
         EXPECT_NEAR(sides[1].image.width, 700, 4);
     }
+    EXPECT_EQ(reader.sheetsInHopper(), 1);
     EXPECT_EQ(app.Current(ICAP_BRIGHTNESS), 50);
 
     // The keyboard reaches the dialog only through MSG_PROCESSEVENT.

@@ -12,6 +12,10 @@
 namespace dov::glib {
 namespace {
 
+// The density unit of a JFIF header. Without a unit, the two densities give only the shape of a
+// pixel.
+enum JfifUnit : UINT8 { kAspectRatio = 0, kDotsPerInch = 1, kDotsPerCentimetre = 2 };
+
 // Owns a compressor or a decompressor. Left to itself, libjpeg prints its troubles and ends the
 // process.
 template <class Info>
@@ -69,6 +73,14 @@ bool CanHoldItsImage(const Decompressor& jpeg, uint64_t fileSize) {
     return !jpeg->arith_code && blocks / 8 <= fileSize;
 }
 
+Resolution JfifResolution(UINT8 unit, UINT16 density) {
+    switch (unit) {
+    case kDotsPerInch: return Resolution::FromDpi(density);
+    case kDotsPerCentimetre: return Resolution::FromDotsPerCentimetre(density);
+    default: return Resolution::FromDpi(0);
+    }
+}
+
 } // namespace
 
 Image ReadJpeg(InputFile& file) {
@@ -87,8 +99,8 @@ Image ReadJpeg(InputFile& file) {
     Image image(jpeg->output_width, jpeg->output_height, 8 * jpeg->output_components);
     image.traits.type = color ? GRLIB_TYPE_JPEG_COLOR : GRLIB_TYPE_JPEG_GREY;
     image.traits.color = color;
-    image.traits.x = Resolution::FromDpi(jpeg->X_density);
-    image.traits.y = Resolution::FromDpi(jpeg->Y_density);
+    image.traits.x = JfifResolution(jpeg->density_unit, jpeg->X_density);
+    image.traits.y = JfifResolution(jpeg->density_unit, jpeg->Y_density);
     jpeg.run([&](j_decompress_ptr info) {
         jpeg_start_decompress(info);
         for (int y = 0; y < image.height(); ++y) {
@@ -101,8 +113,6 @@ Image ReadJpeg(InputFile& file) {
 }
 
 void WriteJpeg(const Image& image, const char* path, int quality) {
-    constexpr UINT8 kDotsPerInch = 1;
-
     Require(image.bits() != 1, GRLIB_ERR_BAD_FORMAT);
     OutputFile file(path, GRLIB_ERR_WRITE);
     Codec<jpeg_compress_struct> jpeg(GRLIB_ERR_WRITE);

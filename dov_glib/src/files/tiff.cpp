@@ -2,6 +2,7 @@
 #include "files/formats.h"
 #include "files/tiff_stream.h"
 #include "image/failure.h"
+#include "image/operations.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,16 +49,23 @@ void ExpectStrips(TIFF* tiff, uint32_t height, const InputFile& file) {
 // libtiff delivers the leftmost pixel in the most significant bit whatever the file's fill order.
 // It makes do with damaged fax data and only complains, which here counts as a failure.
 void ReadStrips(const TiffStream& tiff, Image& image) {
-    const int complaintsBefore = tiff.complaints();
     std::span<uint8_t> rest = image.bytes();
     std::memset(rest.data(), 0, rest.size());
-    for (uint32_t strip = 0; !rest.empty(); ++strip) {
+    for (uint32_t strip = 0; strip < TIFFNumberOfStrips(tiff); ++strip) {
         const tmsize_t count =
             TIFFReadEncodedStrip(tiff, strip, rest.data(), static_cast<tmsize_t>(rest.size()));
-        Require(count > 0 && tiff.complaints() == complaintsBefore, GRLIB_ERR_READ);
+        Require(count > 0 && tiff.complaints() == 0, GRLIB_ERR_READ);
         rest = rest.subspan(static_cast<size_t>(count));
     }
+    Require(rest.empty(), GRLIB_ERR_READ);
 }
+
+// How the stored rows and columns lie in the picture, for each orientation from 1 to 8: row 0 is
+// the top, bottom, left or right side, column 0 the left, right, top or bottom side.
+constexpr Placement kPlacements[] = {
+    {false, false, false}, {false, true, false}, {false, true, true}, {false, false, true},
+    {true, false, false},  {true, false, true},  {true, true, true},  {true, true, false},
+};
 
 void Describe(const Image& image, FaxGroup group, TIFF* tiff) {
     const std::pair<uint32_t, int> wholeNumbers[] = {
@@ -79,10 +87,27 @@ void Describe(const Image& image, FaxGroup group, TIFF* tiff) {
     TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<double>(image.traits.y.dpi));
 }
 
+// The unit is inches when it is not given.
+Resolution ResolutionOf(TIFF* tiff, uint32_t tag) {
+    const std::optional<float> value = Tag<float>(tiff, tag);
+    switch (value ? Tag<uint16_t>(tiff, TIFFTAG_RESOLUTIONUNIT).value_or(RESUNIT_INCH)
+                  : RESUNIT_NONE) {
+    case RESUNIT_INCH: return Resolution::FromDpi(*value);
+    case RESUNIT_CENTIMETER: return Resolution::FromDotsPerCentimetre(*value);
+    default: return Resolution::FromDpi(0);
+    }
+}
+
+bool WithinBounds(uint32_t width, uint32_t height) {
+    return width <= kWidestImage && uint64_t{std::max(width, 8U)} * height <= kMostPixels;
+}
+
 } // namespace
 
+// libtiff mends a damaged directory as best it can and warns; a file that needs that is refused.
 Image ReadTiff(InputFile& file) {
-    const TiffStream tiff(file.readStart(file.size()), "r");
+    const TiffStream tiff(file.readStart(file.size()), "r", GRLIB_ERR_READ);
+    Require(tiff.complaints() == 0, GRLIB_ERR_READ);
     Require(Tag<uint16_t>(tiff, TIFFTAG_BITSPERSAMPLE).value_or(1) == 1 &&
                 Tag<uint16_t>(tiff, TIFFTAG_SAMPLESPERPIXEL).value_or(1) == 1 && !TIFFIsTiled(tiff),
             GRLIB_ERR_BAD_FORMAT);
@@ -90,18 +115,23 @@ Image ReadTiff(InputFile& file) {
     RequiredTag<uint16_t>(tiff, TIFFTAG_FILLORDER);
     const auto width = RequiredTag<uint32_t>(tiff, TIFFTAG_IMAGEWIDTH);
     const auto height = RequiredTag<uint32_t>(tiff, TIFFTAG_IMAGELENGTH);
+    const auto orientation = Tag<uint16_t>(tiff, TIFFTAG_ORIENTATION).value_or(ORIENTATION_TOPLEFT);
+    Require(orientation >= 1 && orientation <= std::size(kPlacements), GRLIB_ERR_READ);
+    const Placement placement = kPlacements[orientation - 1];
     ExpectStrips(tiff, height, file);
-    Require(width <= kWidestImage && uint64_t{std::max(width, 8U)} * height <= kMostPixels,
+    Require(WithinBounds(width, height) && (!placement.transposed || WithinBounds(height, width)),
             GRLIB_ERR_BAD_FORMAT);
 
     Image image(width, height, 1);
     image.traits.type = GRLIB_TYPE_TIFF;
-    image.traits.x = Resolution::FromDpi(Tag<float>(tiff, TIFFTAG_XRESOLUTION).value_or(0));
-    image.traits.y = Resolution::FromDpi(Tag<float>(tiff, TIFFTAG_YRESOLUTION).value_or(0));
+    image.traits.x = ResolutionOf(tiff, TIFFTAG_XRESOLUTION);
+    image.traits.y = ResolutionOf(tiff, TIFFTAG_YRESOLUTION);
     ReadStrips(tiff, image);
     if (photometric != PHOTOMETRIC_MINISWHITE)
         for (uint8_t& byte : image.bytes())
             byte = static_cast<uint8_t>(~byte);
+    if (placement.transposed || placement.columnsReversed || placement.rowsReversed)
+        image = Upright(image, placement);
     return image;
 }
 
@@ -109,7 +139,7 @@ void WriteTiff(const Image& image, const char* path, FaxGroup group) {
     Require(!image.traits.color, GRLIB_ERR_BAD_KIND);
     Require(image.bits() == 1, GRLIB_ERR_BAD_FORMAT);
     OutputFile file(path, GRLIB_ERR_OPEN);
-    const TiffStream tiff({}, "w");
+    const TiffStream tiff({}, "w", GRLIB_ERR_OPEN);
     Describe(image, group, tiff);
     auto* pixels = const_cast<uint8_t*>(image.bytes().data()); // the fax encoders only read them
     Require(TIFFWriteEncodedStrip(tiff, 0, pixels, static_cast<tmsize_t>(image.size())) > 0 &&

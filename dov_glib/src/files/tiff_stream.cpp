@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace dov::glib {
 namespace {
@@ -19,7 +20,8 @@ TiffStream& StreamOf(thandle_t handle) {
 
 } // namespace
 
-TiffStream::TiffStream(std::vector<uint8_t> bytes, const char* mode) : bytes_(std::move(bytes)) {
+TiffStream::TiffStream(std::vector<uint8_t> bytes, const char* mode, int32_t codeIfRefused)
+    : bytes_(std::move(bytes)) {
     const std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(
         TIFFOpenOptionsAlloc(), &TIFFOpenOptionsFree);
     Require(options != nullptr, GRLIB_ERR_NO_MEMORY);
@@ -29,7 +31,7 @@ TiffStream::TiffStream(std::vector<uint8_t> bytes, const char* mode) : bytes_(st
     const auto close = [](thandle_t) { return 0; };
     tiff_ = TIFFClientOpenExt("", mode, this, Read, Write, Seek, close, Size, nullptr, nullptr,
                               options.get());
-    Require(tiff_ != nullptr, GRLIB_ERR_OPEN);
+    Require(tiff_ != nullptr, codeIfRefused);
 }
 
 TiffStream::~TiffStream() {
@@ -69,9 +71,10 @@ toff_t TiffStream::Size(thandle_t handle) {
     return StreamOf(handle).bytes_.size();
 }
 
-int TiffStream::Complain(TIFF* /*tiff*/, void* handle, const char* /*module*/,
-                         const char* /*format*/, va_list /*arguments*/) {
-    ++StreamOf(handle).complaints_;
+int TiffStream::Complain(TIFF* /*tiff*/, void* handle, const char* /*module*/, const char* format,
+                         va_list /*arguments*/) {
+    if (!std::string_view(format).starts_with("Unknown field with tag"))
+        ++StreamOf(handle).complaints_;
     return 1; // dealt with
 }
 

@@ -11,8 +11,9 @@ namespace dov::glib {
 // way, and its process-wide handlers, which the application may be using, stay as they are.
 class TiffStream {
 public:
-    // `mode` is TIFFOpen's. Fails with GRLIB_ERR_OPEN.
-    TiffStream(std::vector<uint8_t> bytes, const char* mode);
+    // `mode` is TIFFOpen's. Fails with `codeIfRefused` when libtiff cannot make sense of the bytes,
+    // or has no memory.
+    TiffStream(std::vector<uint8_t> bytes, const char* mode, int32_t codeIfRefused);
     ~TiffStream();
     TiffStream(const TiffStream&) = delete;
     TiffStream& operator=(const TiffStream&) = delete;
@@ -20,7 +21,8 @@ public:
     operator TIFF*() const { return tiff_; }
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 
-    // How many errors and warnings libtiff has had so far.
+    // How many errors and warnings libtiff has had so far. A tag that it does not know is none:
+    // files carry private ones, and libtiff keeps them aside.
     int complaints() const { return complaints_; }
 
 private:

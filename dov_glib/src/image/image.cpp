@@ -4,6 +4,7 @@
 #include "image/failure.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace dov::glib {
@@ -20,6 +21,10 @@ int Checked(int64_t size) {
 
 uint16_t TruncateDpi(double dpi) {
     return dpi > 0 ? static_cast<uint16_t>(std::min<double>(dpi, UINT16_MAX)) : 0;
+}
+
+uint16_t NearestDpi(double dpi) {
+    return TruncateDpi(std::round(dpi));
 }
 
 Palette StandardPalette(int bits) {
@@ -42,8 +47,13 @@ Resolution Resolution::FromDpi(double dpi) {
     return {whole, static_cast<int32_t>(whole / kMillimetresPerInch * 1000) + kRoundTripMargin};
 }
 
+Resolution Resolution::FromDotsPerCentimetre(double dotsPerCentimetre) {
+    return FromDpi(NearestDpi(dotsPerCentimetre * kMillimetresPerInch / 10));
+}
+
+// Other programs write 7874 for 200 dpi, which is 199.9996. This library's own 7876 is 200.05.
 Resolution Resolution::FromPixelsPerMetre(int32_t pixelsPerMetre) {
-    return {TruncateDpi(pixelsPerMetre / 1000.0 * kMillimetresPerInch), pixelsPerMetre};
+    return {NearestDpi(pixelsPerMetre / 1000.0 * kMillimetresPerInch), pixelsPerMetre};
 }
 
 Image::Image(int64_t width, int64_t height, int bits, int64_t stride)

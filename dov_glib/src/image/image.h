@@ -19,7 +19,10 @@ struct Resolution {
     uint16_t dpi = 0;
     int32_t pixelsPerMetre = 0;
 
+    // Truncates.
     static Resolution FromDpi(double dpi);
+    // These round to the nearest dpi, since a file in metric units cannot say 200 dpi exactly.
+    static Resolution FromDotsPerCentimetre(double dotsPerCentimetre);
     static Resolution FromPixelsPerMetre(int32_t pixelsPerMetre);
 };
 

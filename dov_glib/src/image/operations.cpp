@@ -116,6 +116,29 @@ void Rotate(Image& image, Rotation kind) {
     image = QuarterTurn(image, kind == Rotation::Clockwise);
 }
 
+// One pixel at a time: files other than the reader's own seldom need it.
+Image Upright(const Image& stored, Placement placement) {
+    const auto [transposed, columnsReversed, rowsReversed] = placement;
+    Image upright(transposed ? stored.height() : stored.width(),
+                  transposed ? stored.width() : stored.height(), 1);
+    upright.traits = stored.traits;
+    if (transposed)
+        std::swap(upright.traits.x, upright.traits.y);
+    std::memset(upright.bytes().data(), 0, upright.size());
+    const SourceRows in = stored.rows();
+    const TargetRows out = upright.rows();
+    for (int y = 0; y < upright.height(); ++y)
+        for (int x = 0; x < upright.width(); ++x) {
+            const int column = transposed ? y : x;
+            const int row = transposed ? x : y;
+            const int u = columnsReversed ? stored.width() - 1 - column : column;
+            const int v = rowsReversed ? stored.height() - 1 - row : row;
+            const unsigned bit = in[v][u / 8] >> (7 - u % 8) & 1U;
+            out[y][x / 8] |= static_cast<uint8_t>(bit << (7 - x % 8));
+        }
+    return upright;
+}
+
 Image ToBilevel(const Image& image) {
     if (image.bits() == 1)
         return image.clone();

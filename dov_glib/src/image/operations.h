@@ -23,6 +23,17 @@ Rotation ToRotation(uint8_t code);
 void Flip(Image& image, FlipKind kind);
 void Rotate(Image& image, Rotation kind);
 
+// Where a picture's pixel (x, y) is stored: at column x of row y, or at column y of row x when
+// `transposed`; columns and rows are each counted from the far end when reversed.
+struct Placement {
+    bool transposed = false;
+    bool columnsReversed = false;
+    bool rowsReversed = false;
+};
+
+// The picture that a 1-bit image stores in that placement. Transposing exchanges the resolutions.
+Image Upright(const Image& stored, Placement placement);
+
 // An 8-bit image through the adaptive threshold; a copy of a 1-bit one.
 Image ToBilevel(const Image& image);
 

@@ -48,8 +48,8 @@ struct OlderState {
     uint8_t doubleThickness = 0;
     bool imageModeSet = false;
     bool automaticHandling = false;
-    // Bit 0 is pocket 1. Until told otherwise the host feeds nothing while a pocket is full.
-    std::bitset<kMaxPockets> stopsWhenFull = std::bitset<kMaxPockets>().set();
+    // Bit 0 is pocket 1. No pocket stops the feed until DOV_SetSdhMode or DOV_SetSdhModeEx says so.
+    std::bitset<kMaxPockets> stopsWhenFull;
 };
 
 // The open reader. Every call and thread that works with it holds a share, so that closing it

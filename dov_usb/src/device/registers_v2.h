@@ -44,6 +44,9 @@ PublicCode Reg_GetSorterV2(DOV_DEVICE& device, DOV_REG_SORTER* sorter);
 PublicCode Reg_GetHwConfigV2(DOV_DEVICE& device, const HwConfigOutputs& out);
 PublicCode Reg_GetHwConfigExV2(DOV_DEVICE& device, DOV_REG_HWCONFIG_EX* config);
 
+// The reader status as an older reader means it: path bit 1 is a second path sensor that only the
+// DOV7200, DOV7205 and DOV7210 have, and is cleared on every other model.
+PublicCode Reg_ReadReaderV2(DOV_DEVICE& device, ReaderStatus& status);
 PublicCode Reg_GetReaderV2(DOV_DEVICE& device, const ReaderOutputs& out);
 // Once more after a second when the exchange fails.
 PublicCode Reg_GetReaderRetryV2(DOV_DEVICE& device, const ReaderOutputs& out);

@@ -42,18 +42,25 @@ PublicCode Reg_GetHwConfigExV2(DOV_DEVICE& device, DOV_REG_HWCONFIG_EX* config) 
     return DOV_ERR_OK;
 }
 
+PublicCode Reg_ReadReaderV2(DOV_DEVICE& device, ReaderStatus& status) {
+    DOV_TRY(Reg_Read(device, status));
+    const bool secondPathSensor =
+        IsOneOf(device.model, {Model::DOV7200, Model::DOV7205, Model::DOV7210});
+    if (!secondPathSensor)
+        status.path &= ~kPathSecondSensor;
+    return DOV_ERR_OK;
+}
+
 PublicCode Reg_GetReaderV2(DOV_DEVICE& device, const ReaderOutputs& out) {
     DOV_TRY(RequirePointers(1, out.stat, out.err, out.feed, out.path, out.pock, out.bdg));
     for (uint8_t* field : {out.stat, out.err, out.feed, out.path, out.pock, out.bdg})
         *field = 0;
     ReaderStatus status;
-    DOV_TRY(Reg_Read(device, status));
-    const bool secondPathSensor =
-        IsOneOf(device.model, {Model::DOV7200, Model::DOV7205, Model::DOV7210});
+    DOV_TRY(Reg_ReadReaderV2(device, status));
     *out.stat = Raw(status.state);
     *out.err = status.error;
     *out.feed = status.feeder;
-    *out.path = secondPathSensor ? status.path : status.path & ~kPathSecondSensor;
+    *out.path = status.path;
     *out.pock = status.pockets;
     *out.bdg = status.badge;
     return DOV_ERR_OK;

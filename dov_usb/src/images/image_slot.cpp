@@ -54,9 +54,10 @@ std::optional<uint32_t> BitsCode(uint32_t bits) {
 
 } // namespace
 
-// The reader never crops such an image, so the host also does what the register asks of the reader.
+// Only the crop flag crops on the host. The reader's own crop mode is for the images that it
+// processes itself, and it leaves this one whole.
 bool SlotImage::cropped() const {
-    return settings.cropOnHost || scan.info.cropsBorder();
+    return settings.cropOnHost;
 }
 
 bool SlotImage::upright() const {

@@ -82,7 +82,8 @@ DOV_STATUS Img_DescribePlanes(const DOV_DEVICE& device, ImageKind kind, const Do
     if (!row)
         return DOV_ST_BAD_VALUE;
 
-    // The reader keeps one count for both sides, so a reading with the lamp off adds to both.
+    // The reader keeps one count for both sides, so a reading with the lamp off adds to both: a
+    // unit that takes only two readings is counted in threes beside one that takes three.
     const bool takesPairs =
         device.config.frontUnit == UnitKind::UvPair || device.config.rearUnit == UnitKind::UvPair;
     sensor = {.planes = row->planes, .readings = row->readings};

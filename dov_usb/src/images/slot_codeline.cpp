@@ -50,22 +50,21 @@ DI_FRAME ZoneAlong(const DecodeBlock& decode, int32_t edge, double alongDpi, dou
             .height = Length(kZoneHeightMm, acrossDpi)};
 }
 
-// The image has not been turned yet, so the line of a document that will be runs down its side.
-DOV_STATUS PlaceZone(int32_t rotation, const DecodeBlock& decode, const DI_IMAGE_INFO& info,
-                     DI_OCR_PARAMS& params) {
-    if (rotation > 0)
-        return DOV_ST_BAD_VALUE;
+// The image has not been turned yet. Either quarter turn brings its right edge to the bottom (a
+// mirrored side is mirrored back first), so the line of a document that will be turned runs along
+// that edge, and upwards in a side that is turned clockwise.
+void PlaceZone(int32_t rotation, const DecodeBlock& decode, const DI_IMAGE_INFO& info,
+               DI_OCR_PARAMS& params) {
     if (rotation == 0) {
         params.corner = DI_CORNER_BOTTOM_LEFT;
         params.orientation = DI_ORIENTATION_SENSOR_ACROSS;
         params.frame = ZoneAlong(decode, info.width, info.xDpi, info.yDpi);
-    } else {
-        const DI_FRAME zone = ZoneAlong(decode, info.height, info.yDpi, info.xDpi);
-        params.corner = DI_CORNER_BOTTOM_RIGHT;
-        params.orientation = DI_ORIENTATION_SENSOR_DOWN;
-        params.frame = {.x = zone.y, .y = zone.x, .width = zone.height, .height = zone.width};
+        return;
     }
-    return DOV_ST_OK;
+    const DI_FRAME zone = ZoneAlong(decode, info.height, info.yDpi, info.xDpi);
+    params.corner = DI_CORNER_BOTTOM_RIGHT;
+    params.orientation = rotation > 0 ? DI_ORIENTATION_BOTTOM_TO_TOP : DI_ORIENTATION_SENSOR_DOWN;
+    params.frame = {.x = zone.y, .y = zone.x, .width = zone.height, .height = zone.width};
 }
 
 } // namespace
@@ -82,7 +81,7 @@ DOV_STATUS Di_ReadSlotCodeline(const DOV_DEVICE& device, SlotImage& slot,
             .engine = engine, .noCrop = !slot.cropped(), .fonts = masks[engine - DI_OCR_ENGINE_A]};
         if (params.fonts == 0)
             continue;
-        DOV_TRY(PlaceZone(slot.rotation, decode, info, params));
+        PlaceZone(slot.rotation, decode, info, params);
         DI_READ_RESULT result;
         DOV_TRY(slot.image.readOcr(params, result));
         slot.codelines[engine - DI_OCR_ENGINE_A] = result.text;

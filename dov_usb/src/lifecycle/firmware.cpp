@@ -202,23 +202,34 @@ PublicCode Fw_ResetReader(DOV_DEVICE& device, FileKind kind) {
     return DOV_ERR_OK;
 }
 
+// How an image reaches its memory. A recognition module that the reader does not pass blocks to
+// is reached through the module's own loader on either generation: blocks sent to the reader's
+// loader for it would be taken nowhere.
+enum class Route : uint8_t { ModuleDialogue, BlocksV3, BlocksV2 };
+
+Route RouteOf(const DOV_DEVICE& device, const FirmwareFile& file) {
+    if (file.kind == FileKind::Module)
+        return TakesModuleBlocks(device) ? Route::BlocksV3 : Route::ModuleDialogue;
+    if (device.isNewer() || file.kind == FileKind::Auxiliary)
+        return Route::BlocksV3;
+    return Route::BlocksV2;
+}
+
 // Everything from the reset on, which the caller ends with a switch to the normal mode when it
 // fails.
-PublicCode LoadInto(DOV_DEVICE& device, const FirmwareFile& file, FirmwareImage& image,
-                    bool& finish) {
-    const bool moduleDialogue = file.kind == FileKind::Module && !TakesModuleBlocks(device);
-    finish = !moduleDialogue;
-    if (moduleDialogue)
+PublicCode LoadInto(DOV_DEVICE& device, const FirmwareFile& file, Route route,
+                    FirmwareImage& image) {
+    if (route == Route::ModuleDialogue)
         DOV_TRY(Fw_OcrModuleCheckVersion(device, file));
-
     if (!Fw_LoadImage(file.text, image))
         return DOV_ERR_FILE_READ;
-
-    if (moduleDialogue && !device.isNewer())
-        return Fw_OcrModuleFlash(device, file, image);
-    if (device.isNewer() || file.kind == FileKind::Module || file.kind == FileKind::Auxiliary)
+    switch (route) {
+    case Route::ModuleDialogue: return Fw_OcrModuleFlash(device, file, image);
+    case Route::BlocksV3:
         return Fw_SendBlocksV3(device, {image, image.start, image.end + 1, file.kind});
-    return Fw_DownloadImage(device, file, image);
+    case Route::BlocksV2: return Fw_DownloadImage(device, file, image);
+    }
+    return DOV_ERR_FW_MISMATCH;
 }
 
 PublicCode DownloadTo(DOV_DEVICE& device, const char* path) {
@@ -234,13 +245,17 @@ PublicCode DownloadTo(DOV_DEVICE& device, const char* path) {
     FirmwareImage image;
     image.bytes.resize(FirmwareImage::kSize);
 
-    bool finish = true;
+    // The module's loader has checked every piece that it wrote and restarted the module, so
+    // the reader only leaves its loader. Blocks are taken by the reader's loader, which must be
+    // told that the download is complete: leaving it any other way abandons them.
+    const Route route = RouteOf(device, file);
+    const ReaderMode end =
+        route == Route::ModuleDialogue ? ReaderMode::Normal : ReaderMode::FinishDownload;
     PublicCode result = Fw_ResetReader(device, file.kind);
     if (!Failed(result))
-        result = LoadInto(device, file, image, finish);
+        result = LoadInto(device, file, route, image);
     if (!Failed(result))
-        result =
-            SwitchMode(device, finish ? ReaderMode::FinishDownload : ReaderMode::Normal, file.kind);
+        result = SwitchMode(device, end, file.kind);
     // A reader that did not take the end of the download is still in the loader.
     if (Failed(result))
         static_cast<void>(SwitchMode(device, ReaderMode::Normal, file.kind));

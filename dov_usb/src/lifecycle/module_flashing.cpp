@@ -195,6 +195,10 @@ double LeadingNumber(const std::string& text) {
     return std::strtod(text.substr(0, end).c_str(), nullptr);
 }
 
+bool Erased(std::span<const uint8_t> bytes) {
+    return std::ranges::all_of(bytes, [](uint8_t byte) { return byte == 0xFF; });
+}
+
 PublicCode Flash(DOV_DEVICE& device, const ModuleRange& range, const FirmwareImage& image) {
     if (range.configBefore)
         DOV_TRY(Fw_OcrModuleConfig(device, *range.configBefore));
@@ -210,7 +214,7 @@ PublicCode Flash(DOV_DEVICE& device, const ModuleRange& range, const FirmwareIma
     for (uint32_t address = range.start; address < range.end; address += kPieceSize) {
         const auto piece = std::span(image.bytes)
                                .subspan(address, std::min<size_t>(kPieceSize, range.end - address));
-        if (std::ranges::all_of(piece, [](uint8_t byte) { return byte == 0xFF; }))
+        if (Erased(piece))
             continue;
         DOV_TRY(eraseOnce(range.sectorOf(address)));
         DOV_TRY(WriteAndVerify(device, address, piece));
@@ -273,6 +277,10 @@ PublicCode Fw_OcrModuleFlash(DOV_DEVICE& device, const FirmwareFile& file,
     const auto range = RangeOf(file.target);
     if (!range)
         return DOV_ERR_FW_MISMATCH;
+    // An image with nothing in the module's range would cost the module the sector under its
+    // marker, and then mark what is left as a complete application: refuse it untouched.
+    if (Erased(std::span(image.bytes).subspan(range->start, range->end - range->start)))
+        return DOV_ERR_FILE_READ;
     const PublicCode result = Flash(device, *range, image);
     if (Failed(result))
         static_cast<void>(Fw_OcrModuleCommandExpect(device, "@RESET!"));

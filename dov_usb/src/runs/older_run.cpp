@@ -4,6 +4,7 @@
 #include "base/result_file.h"
 #include "base/text.h"
 #include "base/values.h"
+#include "device/registers_v2.h"
 #include "documents/document_end.h"
 #include "documents/document_list.h"
 #include "documents/documents_v2.h"
@@ -32,21 +33,23 @@ constexpr size_t kCodelineRoom = 1024;
 constexpr size_t kLongestSuffix = 6; // "w1.img"
 
 // Public codes of the older runs alone, with kCodelineFileFailed.
-constexpr DOV_RESULT kNoWorker = -3; // a lock, a thread or a worker's record failed
+// A lock, a thread or a worker's record failed, or a worker kept the feed slot too long.
+constexpr DOV_RESULT kNoWorker = -3;
 constexpr DOV_RESULT kCodelineFailed = -101;
 
 constexpr uint8_t kSelectors[] = {DOV_SEL_FRONT, DOV_SEL_REAR, DOV_SEL_WINDOW1, DOV_SEL_WINDOW2};
 
 // A worker's failure that the run passes on as it is; any other becomes -101.
 bool KeptByWorker(DOV_RESULT code) {
-    return IsOneOf(code, {1, 4, 8, 128, 1001, 1006, 1014, -4, -5, -6, -7, -12, -13, -14, -102});
+    return IsOneOf(code, {1, 4, 8, 128, 1001, 1006, 1014, -3, -4, -5, -6, -12, -13, -14, -102});
 }
 
-// A first error that the run returns as it is. -1 is a raw image file that could not be made: the
-// reader's status would pass it off as the batch's normal end.
+// A first error that the run returns as it is. -1 is a raw image file that could not be made, and
+// -3 a last document that the reader never took: the reader's status would pass either off as
+// the batch's normal end.
 bool KeptByRun(DOV_RESULT code) {
     return IsOneOf(code, {1,  4,  8,  128, 200, 1005, 1006, 1010, 1012, 1014,
-                          -1, -4, -5, -6,  -7,  -12,  -13,  -14,  -102, -103});
+                          -1, -3, -4, -5,  -6,  -12,  -13,  -14,  -102, -103});
 }
 
 // What one run shares with its workers, who all end before the run does.
@@ -110,12 +113,16 @@ public:
 
 private:
     void steps() {
-        const PublicCode fed = Doc_FeedWhenReadyV2(device_, id_);
+        PublicCode fed = Doc_FeedWhenReadyV2(device_, id_);
         record_->id = id_;
         if (id_ != 0)
             run_.end.lastId = id_;
         Doc_NoteFeedFaultV2(*record_, fed);
         present_ = fed != DOV_ERR_NO_DOCUMENT;
+        // A reader that stayed not ready for the whole retry kept this worker in its feed stage as
+        // long as the run waits for the feed slot: the run ends as when the slot never comes back.
+        if (fed == DOV_ERR_NOT_READY)
+            fed = kNoWorker;
 
         PublicCode c = IsOneOf(fed.value(), {DOV_ERR_OK, DOV_ERR_DOC_DONE}) ? takeCodeline() : fed;
         if (Failed(c))
@@ -362,7 +369,7 @@ PublicCode Doc_AutoDocHandleV2(DOV_DEVICE& device, uint32_t count, uint32_t opti
 PublicCode Doc_ReaderErrorV2(DOV_DEVICE& device) {
     constexpr uint8_t kNamedErrors = 0x0F;
     ReaderStatus status;
-    if (Failed(Reg_Read(device, status)))
+    if (Failed(Reg_ReadReaderV2(device, status)))
         return DOV_ERR_COMM;
     if ((status.error & kNamedErrors) != 0)
         return Dev_ReaderErrorCodeV2(status.error, DOV_ERR_DOUBLE_FEED);

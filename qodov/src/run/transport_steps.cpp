@@ -118,13 +118,14 @@ void SetPocket(const RunSettings& run, const CDovDoc& doc) {
     const uint32_t pocket = mode == QD_WM__STOP_BEFORE_PRINTER
                                 ? doc.pocket
                                 : static_cast<uint32_t>(run.params.number(QD_PAR__POCKET));
+    // A reader of fewer pockets sorts on its own, whatever the application chose.
+    if (pocket == 0 || run.pockets() < kFewestPocketsToChooseFrom)
+        return;
     // The register holds one byte: pocket 258 must not become pocket 2.
     Require(pocket <= static_cast<uint32_t>(run.pockets()),
             QD_ERR__MACHINE_FAILURE__POCKET_SET_ERROR);
-    if (pocket != 0 && run.pockets() >= kFewestPocketsToChooseFrom)
-        CheckDevice(
-            DOV_SetRegister_DocPocket(kAnyDevice, static_cast<uint8_t>(pocket), doc.deviceId),
-            QD_ERR__MACHINE_FAILURE__POCKET_SET_ERROR);
+    CheckDevice(DOV_SetRegister_DocPocket(kAnyDevice, static_cast<uint8_t>(pocket), doc.deviceId),
+                QD_ERR__MACHINE_FAILURE__POCKET_SET_ERROR);
 }
 
 void SortDocument(const RunSettings& run, const CDovDoc& doc) {

@@ -136,10 +136,14 @@ public:
     void setDebugData(Bytes data) const;
 
     // Firmware. Each memory starts with a factory image that holds no 0xFF run to speak of.
-    Bytes flash(uint8_t fileKind) const; // what downloads of that kind write, 4 MiB
+    // What downloads of that kind write, 4 MiB; for kind 1, the recognition module's memory.
+    Bytes flash(uint8_t fileKind) const;
     LoaderMode loaderMode() const;
     int firmwareRestarts() const; // downloads that the host has ended
-    Bytes moduleMemory() const;   // the recognition module's, written through its text dialogue
+    // The recognition module's, written through its text dialogue, or, on a reader whose hardware
+    // byte 9 is 0x84 or 0x86, by blocks of kind 1 that the reader passes on. Any other reader
+    // refuses such blocks as a breach.
+    Bytes moduleMemory() const;
     std::vector<std::string> moduleCommands() const;
     bool moduleImageComplete() const; // its memory holds the completion marker
     int moduleRestarts() const;

@@ -96,6 +96,10 @@ DOV_SIM_API double Difference(const Image& a, const Image& b);
 
 DOV_SIM_API Image Crop(const Image& image, Frame frame);
 
+// The rectangle around every pixel that is lit, in the first channel: in an image that shows the
+// black background, the paper. An image that shows nothing lit comes back as it was.
+DOV_SIM_API Image CutToPaper(const Image& image);
+
 // Uncompressed BMP of 1, 4, 8, 24 or 32 bits. The image is empty when the data is anything else.
 DOV_SIM_API Image DecodeBmp(std::span<const uint8_t> file);
 DOV_SIM_API Image ReadBmp(const std::filesystem::path& path);

@@ -50,11 +50,12 @@ void WriteText(const std::filesystem::path& file, std::string_view text);
 // Sorted; empty when there is no such folder.
 std::vector<std::string> FileNamesIn(const std::filesystem::path& folder);
 
-// Runs a program of BinFolder() to its end.
+// Runs a program of BinFolder(), or of another installation, to its end.
 struct ProgramResult {
     bool succeeded = false;
     std::string output; // standard output and standard error
 };
-ProgramResult RunProgram(std::string_view name, const std::string& arguments);
+ProgramResult RunProgram(std::string_view name, const std::string& arguments,
+                         const std::filesystem::path& folder = BinFolder());
 
 } // namespace dov::test

@@ -12,6 +12,8 @@ class Goals {
 public:
     void AtLeast(const std::string& what, double figure, double goal);
     void AtMost(const std::string& what, double figure, double goal);
+    // A figure that is printed for its interest and held to nothing.
+    void Show(const std::string& what, double figure);
 
     [[nodiscard]] int exitCode() const { return missed_ ? 1 : 0; }
 

@@ -5,7 +5,9 @@
 
 namespace dov::test::process {
 
-int Threads();   // the entries of /proc/self/task
+// The threads that can still run code of this process: a joined thread that the kernel has yet to
+// take off /proc/self/task is not one.
+int Threads();
 int OpenFiles(); // the entries of /proc/self/fd
 
 long ResidentKiB();     // VmRSS

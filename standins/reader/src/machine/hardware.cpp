@@ -29,6 +29,8 @@ enum Field : size_t {
 
 constexpr std::string_view kVersions = "03143102"; // system, then firmware
 constexpr uint8_t kBoardKind = 0x80;
+constexpr uint8_t kDualBoard = 0x84;
+constexpr uint8_t kUnifiedBoard = 0x86;
 constexpr uint8_t kFirstA4Kind = 192;
 constexpr uint8_t kLines200Dpi = 2;
 constexpr uint8_t kLines300Dpi = 3;
@@ -120,6 +122,10 @@ bool Hardware::hasMagneticHead() const {
 
 bool Hardware::hasSecondScanUnit() const {
     return bytes_[kSecondScanUnit] == 1;
+}
+
+bool Hardware::passesModuleBlocks() const {
+    return bytes_[kBoard] == kDualBoard || bytes_[kBoard] == kUnifiedBoard;
 }
 
 int Hardware::sensorDpi() const {

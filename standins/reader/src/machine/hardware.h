@@ -29,6 +29,9 @@ public:
     int pockets() const;
     bool hasMagneticHead() const;
     bool hasSecondScanUnit() const;
+    // Kinds 0x84 and 0x86 take the recognition module's firmware as blocks, and pass them on; the
+    // others leave it to the module's own loader.
+    bool passesModuleBlocks() const;
     int sensorDpi() const;
     int sensorElements() const;
     int secondTableSize() const;

@@ -17,6 +17,7 @@ constexpr uint8_t kClassicKind = 0;
 constexpr uint8_t kCompactKind = 2;
 constexpr uint32_t kClassicBootEnd = 0x800;
 constexpr uint32_t kCompactBootEnd = 0x8000;
+constexpr uint8_t kModuleKind = 1;
 
 // What the reader held before any download: anything but an erased memory.
 Bytes FactoryImage(uint8_t kind) {
@@ -39,10 +40,22 @@ uint32_t Crc32Step(uint32_t crc, uint8_t byte) {
 } // namespace
 
 const Bytes& Loader::memory(uint8_t kind) {
+    if (kind == kModuleKind)
+        return moduleMemory_();
     auto found = memories_.find(kind);
     if (found == memories_.end())
         found = memories_.emplace(kind, FactoryImage(kind)).first;
     return found->second;
+}
+
+Bytes& Loader::Target(uint8_t kind) {
+    if (kind != kModuleKind) {
+        memory(kind);
+        return memories_.at(kind);
+    }
+    if (!passesModuleBlocks_)
+        throw Breach{"this reader leaves its recognition module to the module's own loader"};
+    return moduleMemory_();
 }
 
 uint32_t Loader::BootEnd(uint8_t kind) const {
@@ -136,8 +149,7 @@ void Loader::Store(const Command& command) {
 
     // The first block erases the application's part of the memory; flash only clears bits, so a
     // byte written twice without an erase comes out spoilt.
-    memory(kind_);
-    Bytes& target = memories_.at(kind_);
+    Bytes& target = Target(kind_);
     if (erasePending_)
         std::fill(target.begin() + BootEnd(kind_), target.end(), 0xFF);
     erasePending_ = false;

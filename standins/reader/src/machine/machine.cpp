@@ -41,7 +41,8 @@ void AddResetRoutes(Machine& machine) {
 Machine::Machine(const Config& config)
     : hardware(config), settings(hardware, routes), text(config, hardware, routes),
       downloads(hardware, routes), path(config, hardware, settings, routes), badge(routes),
-      debugData(ToBytes(config.model + " simulated reader")), loader(hardware), module(config) {
+      debugData(ToBytes(config.model + " simulated reader")),
+      loader(hardware, [this]() -> Bytes& { return module.memory(); }), module(config) {
     AddIdentityRoutes(*this);
     AddResetRoutes(*this);
     AddStatusRoutes(*this);

@@ -20,6 +20,8 @@ public:
     void AddRoutes(Routes& routes, const Loader& loader);
 
     const Bytes& memory() const { return Memory(); }
+    // For the reader's loader, on the readers that pass the module's firmware on as blocks.
+    Bytes& memory() { return Memory(); }
     std::vector<std::string> commands() const { return commands_.entries(); }
     // Whether its memory holds the marker behind which its loader starts the application.
     bool imageComplete() const;

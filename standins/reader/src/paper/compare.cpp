@@ -62,4 +62,20 @@ Image Crop(const Image& image, Frame frame) {
     return part;
 }
 
+Image CutToPaper(const Image& image) {
+    constexpr uint8_t kLit = 128; // paper is far brighter than the black background
+    int left = image.width, top = image.height, right = 0, bottom = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.at(x, y) >= kLit) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+    }
+    return right > left ? Crop(image, {left, top, right - left, bottom - top}) : image;
+}
+
 } // namespace dov::sim

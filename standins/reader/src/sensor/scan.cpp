@@ -70,6 +70,7 @@ int Scan::readingsPerLine() const {
     switch (job_.imageMode) {
     case ImageMode::Colour: return 3;
     case ImageMode::GreyUltraviolet:
+        // The sides share one line clock, and a unit that also reads with the lamp off sets it.
         for (const Side side : {Side::Front, Side::Rear}) {
             if (hardware_.unit(side) == ScannerUnit::UltravioletPair)
                 return 3;
