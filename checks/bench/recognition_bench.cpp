@@ -1,11 +1,12 @@
 // The installed fonts on lines that they were not trained on, and the time that a line takes.
-#include "print/score.h"
+#include "print/real_score.h"
 #include "recognition/engine/font_files.h"
 #include "support/files.h"
 #include "support/goals.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <jpeglib.h>
 
 namespace dov::fonts {
@@ -21,6 +22,25 @@ void HoldAccuracy(ocr::Engine& engine, const Repertoire& font, test::Goals& goal
     goals.AtMost(name + ", % misread", mild.percent(mild.misread), 0.05);
     std::printf("    mild wear: %s\n    hard wear: %s\n", mild.describe().c_str(),
                 ScoreFont(engine, font, HardWear, kCharacters / 4).describe().c_str());
+}
+
+// Real scanned lines, when a folder of them is named: only those that trained no font.
+void HoldRealAccuracy(ocr::Engine& engine, test::Goals& goals) {
+    const std::optional<std::filesystem::path> folder = RealLinesFolder();
+    if (!folder) {
+        std::printf("real E13B lines: not measured; set %s to their folder\n", kRealLinesVariable);
+        return;
+    }
+    const std::vector<RealLine> lines = LoadRealLines(*folder, Lines::HeldOut, std::cerr);
+    for (const uint8_t type : {ocr::kFontE13B, ocr::kFontE13BThenOcrB}) {
+        const RealScore real = ScoreRealLines(engine, type, lines);
+        const std::string name = "type " + std::to_string(type) + " on held-out real lines";
+        goals.AtLeast(name + ", % right", real.score.percent(real.score.right), 95);
+        goals.AtMost(name + ", % misread", real.score.percent(real.score.misread), 0.1);
+        goals.AtMost(name + ", % read as ?, strays included",
+                     real.score.percent(real.score.rejected + real.score.strays), 1);
+        std::printf("    %s\n", real.describe().c_str());
+    }
 }
 
 void CompressJpeg(Plane<uint8_t>& page) {
@@ -71,7 +91,7 @@ void HoldSpeed(ocr::Engine& engine, test::Goals& goals) {
                   1);
     const double reading = test::SecondsPerCall([&] { ocr::Ocr_ReadLine(engine, &image); });
     const double compressing = test::SecondsPerCall([&] { CompressJpeg(page); });
-    goals.AtMost("reading 40 characters / libjpeg on 1400 x 864", reading / compressing, 1);
+    goals.AtMost("reading 40 characters / libjpeg on 1400 x 864", reading / compressing, 0.5);
 }
 
 } // namespace
@@ -88,6 +108,7 @@ int main() {
     for (const fonts::Repertoire& font : fonts::kRepertoires) {
         fonts::HoldAccuracy(engine, font, goals);
     }
+    fonts::HoldRealAccuracy(engine, goals);
     fonts::HoldSpeed(engine, goals);
     return goals.exitCode();
 }

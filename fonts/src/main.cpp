@@ -1,12 +1,13 @@
 // dov_fonts: makes the recognition fonts, and tries them.
 #include "platform/module.h"
-#include "print/score.h"
+#include "print/real_score.h"
 #include "recognition/engine/font_files.h"
 #include "train/font_set.h"
 #include "train/font_writer.h"
 
 #include <leptonica/allheaders.h>
 
+#include <atomic>
 #include <charconv>
 #include <fstream>
 #include <future>
@@ -18,10 +19,13 @@ namespace {
 constexpr const char* kUsage = R"(usage:
   dov_fonts read --type N [--fonts FILE.en] IMAGE.bmp...
       Prints the text of each upright line image: 200 dpi, at most 128 rows.
-  dov_fonts score [--type N] [--fonts FILE.en]
-      Tries the fonts on worn lines that they were not trained on.
-  dov_fonts train [--type N] [--examples COUNT] [FILE.en]
-      Makes the font set, by default as codeline01.en.
+  dov_fonts score [--type N] [--fonts FILE.en] [--lines FOLDER]
+      Tries the fonts on worn lines that they were not trained on; with real lines, the E13B
+      fonts on the held-out ones: NAME.tif and its text NAME.gt.txt.
+  dov_fonts train [--type N] [--examples COUNT] [--lines FOLDER] [--fonts FILE.en] [FILE.en]
+      Makes the font set, by default as codeline02.en. The E13B fonts learn also from the real
+      lines that are not held out, labelled by what the fonts read in them.
+The folder of real lines may also be named by DOV_E13B_LINES.
 types: 1 OCR-A, 2 OCR-B digits and signs, 4 E13B, 6 E13B and OCR-B's X, 8 OCR-B alphanumeric;
        for reading also 15, any of them)";
 
@@ -30,6 +34,7 @@ struct Options {
     uint8_t type = 0;
     size_t examples = kExamplesPerFont;
     std::string fonts;
+    std::string lines;
     std::vector<std::string> files;
 };
 
@@ -53,6 +58,8 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
             ParseNumber(*++argument, options.examples);
         } else if (*argument == "--fonts" && hasValue) {
             options.fonts = *++argument;
+        } else if (*argument == "--lines" && hasValue) {
+            options.lines = *++argument;
         } else if (argument->starts_with("--")) {
             throw std::invalid_argument(kUsage);
         } else {
@@ -135,28 +142,82 @@ int Read(const Options& options) {
     return exitCode;
 }
 
+std::optional<std::filesystem::path> RealLines(const Options& options) {
+    if (!options.lines.empty()) {
+        return options.lines;
+    }
+    std::optional<std::filesystem::path> folder = RealLinesFolder();
+    if (!folder) {
+        std::cout << "no real lines: give --lines FOLDER or set " << kRealLinesVariable << '\n';
+    }
+    return folder;
+}
+
 int ScoreFonts(const Options& options) {
     constexpr int kCharacters = 100'000;
     ocr::Engine engine = LoadEngine(options);
+    const std::optional<std::filesystem::path> folder = RealLines(options);
+    const std::vector<RealLine> lines =
+        folder ? LoadRealLines(*folder, Lines::HeldOut, std::cerr) : std::vector<RealLine>();
     for (const Repertoire& font : ChosenFonts(options)) {
-        std::cout << font.name
-                  << "\n  mild wear: " << ScoreFont(engine, font, MildWear, kCharacters).describe()
+        std::cout << font.name;
+        if (font.face == E13B && folder) {
+            std::cout << "\n  held-out real lines: "
+                      << ScoreRealLines(engine, font.type, lines).describe();
+        }
+        std::cout << "\n  mild wear: " << ScoreFont(engine, font, MildWear, kCharacters).describe()
                   << "\n  hard wear: " << ScoreFont(engine, font, HardWear, kCharacters).describe()
                   << '\n';
     }
     return EXIT_SUCCESS;
 }
 
+// Lines that the fonts already installed, or those given, label.
+std::vector<LabelledLine> TrainingLines(const Options& options, std::vector<RealLine>& lines) {
+    const std::optional<std::filesystem::path> folder = RealLines(options);
+    if (!folder) {
+        return {};
+    }
+    lines = LoadRealLines(*folder, Lines::Training, std::cerr);
+    ocr::Engine engine = LoadEngine(options);
+    std::vector<LabelledLine> labelled = LabelLines(engine, ocr::kFontE13B, lines);
+    std::cout << "labelled " << labelled.size() << " real lines\n";
+    return labelled;
+}
+
+// Each font on a thread of its own, a few at a time.
+std::vector<ocr::Font> TrainFonts(const std::vector<Repertoire>& chosen, size_t examples,
+                                  const std::vector<LabelledLine>& realLines) {
+    constexpr size_t kThreads = 4;
+    std::vector<ocr::Font> fonts(chosen.size());
+    std::atomic<size_t> next = 0;
+    const auto work = [&] {
+        for (size_t i = next++; i < chosen.size(); i = next++) {
+            fonts[i] = TrainFont(chosen[i], examples, realLines);
+        }
+    };
+    std::vector<std::future<void>> threads;
+    for (size_t n = 0; n < std::min(kThreads, chosen.size()); ++n) {
+        threads.push_back(std::async(std::launch::async, work));
+    }
+    for (std::future<void>& thread : threads) {
+        thread.get();
+    }
+    return fonts;
+}
+
 int Train(const Options& options) {
-    std::vector<std::future<ocr::Font>> fonts;
-    for (const Repertoire& font : ChosenFonts(options)) {
-        fonts.push_back(std::async(std::launch::async, TrainFont, font, options.examples));
-    }
+    const std::vector<Repertoire> chosen = ChosenFonts(options);
+    const bool anyE13B = std::any_of(chosen.begin(), chosen.end(),
+                                     [](const Repertoire& font) { return font.face == E13B; });
+    std::vector<RealLine> lines;
+    const std::vector<LabelledLine> realLines =
+        anyE13B ? TrainingLines(options, lines) : std::vector<LabelledLine>();
     std::string bytes;
-    for (std::future<ocr::Font>& font : fonts) {
-        bytes += FontRecord(font.get());
+    for (const ocr::Font& font : TrainFonts(chosen, options.examples, realLines)) {
+        bytes += FontRecord(font);
     }
-    const std::string file = options.files.empty() ? "codeline01.en" : options.files[0];
+    const std::string file = options.files.empty() ? "codeline02.en" : options.files[0];
     if (!(std::ofstream(file, std::ios::binary) << bytes << std::flush)) {
         throw std::runtime_error("cannot write " + file);
     }

@@ -1,4 +1,4 @@
-#include "print/score.h"
+#include "print/real_score.h"
 #include "recognition/engine/font_files.h"
 #include "recognition/engine/network.h"
 #include "support/files.h"
@@ -6,6 +6,8 @@
 #include "train/perceptron.h"
 
 #include <gmock/gmock.h>
+
+#include <sstream>
 
 namespace dov::fonts {
 namespace {
@@ -106,6 +108,81 @@ TEST(Score, TellsTheKindsOfErrorApart) {
     EXPECT_EQ(std::tuple(score.printed, score.right, score.rejected, score.misread, score.lost,
                          score.strays),
               std::tuple(20, 17, 1, 2, 1, 1));
+}
+
+// As the real lines come: 1.6 times larger than at 200 dpi, on white.
+Plane<uint8_t> Enlarged(const Plane<uint8_t>& grey) {
+    constexpr float kScale = 1.6F;
+    Plane<uint8_t> large(static_cast<int>(grey.width * kScale),
+                         static_cast<int>(grey.height * kScale));
+    for (int y = 0; y < large.height; ++y) {
+        for (int x = 0; x < large.width; ++x) {
+            const int value =
+                grey.nearest(static_cast<int>(x / kScale), static_cast<int>(y / kScale));
+            large.at(x, y) = static_cast<uint8_t>(value > 128 ? 255 : 0);
+        }
+    }
+    return large;
+}
+
+TEST(RealLines, AreScoredOnTheHeldOutOnesWithTheStepThatLostEachCharacter) {
+    std::filesystem::create_directory("lines");
+    const auto write = [](const std::string& name, const Plane<uint8_t>& large,
+                          const std::string& text) {
+        WriteBmp("lines/" + name + ".bmp", large);
+        test::WriteBytes("lines/" + name + ".gt.txt", test::Bytes(text.begin(), text.end()));
+    };
+    const auto line = [](std::string_view text) {
+        return Enlarged(Print(SetText(E13B(), text), E13B().pitch).grey);
+    };
+    write("line10-0", line(":012: 34=56<789"), "A012A 34D56C789\n");
+    // A bar joins two digits into a box too large for a character.
+    Plane<uint8_t> joined = line("1234");
+    for (int y = 36; y < 40; ++y) {
+        for (int x = 98; x < 139; ++x) {
+            joined.at(x, y) = 0;
+        }
+    }
+    write("line20-0", joined, "1234");
+    write("line30-0", line("5678"), "5698");
+    // Lines that train the fonts are not scored, nor one whose text E13B cannot print.
+    write("line11-0", line("5678"), "0000");
+    write("line40-0", line("5678"), "56X8");
+
+    std::stringstream errors;
+    const std::vector<RealLine> lines = LoadRealLines("lines", Lines::HeldOut, errors);
+    EXPECT_EQ(errors.str(), "line40-0: the text has a character that E13B lacks\n");
+    ocr::Engine engine = InstalledFonts();
+    const RealScore result = ScoreRealLines(engine, ocr::kFontE13B, lines);
+    EXPECT_EQ(std::tuple(result.lines, result.score.printed, result.score.right,
+                         result.score.misread, result.score.rejected, result.score.lost),
+              std::tuple(3, 22, 19, 1, 0, 2));
+    EXPECT_EQ(result.lostCauses,
+              (std::map<std::string, int>{{"refinement: larger than a cell allows", 2}}));
+}
+
+// Each printed character teaches its own class once in the plain scan; a character of the text
+// that the line lacks teaches nothing.
+TEST(Training, ARealLineTeachesEachCharacterFromTheBoxReadForIt) {
+    std::filesystem::create_directory("lines");
+    WriteBmp("lines/line11-0.bmp",
+             Enlarged(Print(SetText(E13B(), ";012; 34=5"), E13B().pitch).grey));
+    const std::string text = "B012B 34D56";
+    test::WriteBytes("lines/line11-0.gt.txt", test::Bytes(text.begin(), text.end()));
+    std::stringstream errors;
+    const std::vector<RealLine> lines = LoadRealLines("lines", Lines::Training, errors);
+    ASSERT_EQ(lines.size(), 1U);
+    ocr::Engine engine = InstalledFonts();
+    const std::vector<LabelledLine> labelled = LabelLines(engine, ocr::kFontE13B, lines);
+    const Repertoire& font = kRepertoires[0];
+    std::string taught;
+    for (const Example& example : RealExamples(font, {19, 25}, labelled, 1, 0)) {
+        if (example.label != Example::kNoClass) {
+            taught += font.characters[static_cast<size_t>(example.label)];
+        }
+    }
+    std::sort(taught.begin(), taught.end());
+    EXPECT_EQ(taught, "012345;;=");
 }
 
 TEST(DovFonts, ReadPrintsALineForEachImage) {

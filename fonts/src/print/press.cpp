@@ -47,7 +47,7 @@ class Press {
 public:
     Press(size_t places, float pitch, const Wear& wear, Random& random)
         : wear_(wear), random_(random), places_(static_cast<float>(places)),
-          pitch_(pitch * wear.scaleAcross), length_(places_ * pitch_),
+          pitch_(pitch * wear.scaleAcross * wear.spacing), length_(places_ * pitch_),
           ink_(static_cast<int>(length_ + 2 * kMargin),
                std::min(static_cast<int>(2 * kMargin + length_ * std::abs(wear.skew)),
                         ocr::kMaxRows)),

@@ -16,6 +16,8 @@ struct Sort {
 
 struct ScannedLine {
     static constexpr uint8_t kNoSort = 255;
+    // Ink of a character that is not known, of which a box teaches nothing.
+    static constexpr uint8_t kUnknownSort = 254;
 
     Plane<uint8_t> grey;
     Plane<uint8_t> sortAt; // The index of the sort that printed each pixel.

@@ -42,25 +42,48 @@ std::vector<Sort> RandomLine(const Repertoire& font, Random& random) {
 
 } // namespace
 
+std::vector<Pairing> Align(const std::string& truth, const std::string& text) {
+    const Plane<int> cost = AlignmentCosts(truth, text);
+    std::vector<Pairing> steps;
+    for (int x = cost.width - 1, y = cost.height - 1; x > 0 || y > 0;) {
+        if (x > 0 && y > 0 &&
+            cost.at(x, y) == cost.at(x - 1, y - 1) + CostOfReading(truth[x - 1], text[y - 1])) {
+            steps.push_back({Pairing::Paired, --x, --y});
+        } else if (x > 0 && cost.at(x, y) == cost.at(x - 1, y) + kCostOfGap) {
+            steps.push_back({Pairing::Lost, --x, -1});
+        } else {
+            steps.push_back({Pairing::Extra, -1, --y});
+        }
+    }
+    std::reverse(steps.begin(), steps.end());
+    return steps;
+}
+
 void Score::add(std::string truth, std::string text) {
     std::erase(truth, ' ');
     std::erase(text, ' ');
     printed += static_cast<int>(truth.size());
-    const Plane<int> cost = AlignmentCosts(truth, text);
-    for (int x = cost.width - 1, y = cost.height - 1; x > 0 || y > 0;) {
-        if (x > 0 && y > 0 &&
-            cost.at(x, y) == cost.at(x - 1, y - 1) + CostOfReading(truth[x - 1], text[y - 1])) {
-            --x;
-            --y;
-            ++(truth[x] == text[y] ? right : text[y] == ocr::kReject ? rejected : misread);
-        } else if (x > 0 && cost.at(x, y) == cost.at(x - 1, y) + kCostOfGap) {
-            --x;
-            ++lost;
-        } else {
-            --y;
-            ++(text[y] == ocr::kReject ? strays : misread);
+    for (const Pairing& step : Align(truth, text)) {
+        switch (step.kind) {
+        case Pairing::Paired:
+            ++(truth[step.truth] == text[step.read] ? right
+               : text[step.read] == ocr::kReject    ? rejected
+                                                    : misread);
+            break;
+        case Pairing::Lost: ++lost; break;
+        case Pairing::Extra: ++(text[step.read] == ocr::kReject ? strays : misread); break;
         }
     }
+}
+
+Score& Score::operator+=(const Score& other) {
+    printed += other.printed;
+    right += other.right;
+    rejected += other.rejected;
+    misread += other.misread;
+    lost += other.lost;
+    strays += other.strays;
+    return *this;
 }
 
 std::string Score::describe() const {

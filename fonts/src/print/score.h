@@ -5,6 +5,18 @@
 
 namespace dov::fonts {
 
+// One step of the cheapest way from the true text to the text read, both without blanks.
+struct Pairing {
+    enum Kind { Paired, Lost, Extra };
+    Kind kind = Paired;
+    int truth = -1; // The index of the printed character, for Paired and Lost.
+    int read = -1;  // The index of the character read, for Paired and Extra.
+};
+
+// A "?" costs less than another character, so that it is paired with the one it stands for. In
+// the order of the texts.
+std::vector<Pairing> Align(const std::string& truth, const std::string& text);
+
 // Blanks are not counted.
 struct Score {
     int printed = 0;
@@ -16,6 +28,7 @@ struct Score {
 
     // Aligns the two texts with the fewest changes, and counts those.
     void add(std::string truth, std::string text);
+    Score& operator+=(const Score& other);
 
     [[nodiscard]] double percent(int count) const { return 100.0 * count / printed; }
     [[nodiscard]] std::string describe() const;

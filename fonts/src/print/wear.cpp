@@ -35,10 +35,12 @@ Wear HardWear(Random& random) {
     wear.anyCut = random.chance(0.7F);
     wear.scaleDown = random.normal(1, 0.055F);
     wear.scaleAcross = wear.scaleDown * random.normal(1, 0.04F);
+    // Real cheques' E13B stands as close as four fifths of its pitch, in bold strokes.
+    wear.spacing = random.chance(0.4F) ? random.uniform(0.78F, 1) : 1;
     wear.slant = random.normal(0, 0.02F);
     wear.wobble = random.uniform(0.2F, 0.7F);
     wear.bending = Sometimes(random, 0.6F, 0.55F);
-    wear.spread = random.chance(0.3F) ? random.uniform(-0.7F, 1.3F) : random.normal(0.1F, 0.3F);
+    wear.spread = random.chance(0.3F) ? random.uniform(-0.7F, 1.3F) : random.normal(0.2F, 0.35F);
     wear.roughness = random.uniform(0, 0.25F) + Sometimes(random, 0.3F, 0.35F);
     wear.voids = Sometimes(random, 0.4F, 0.7F);
 

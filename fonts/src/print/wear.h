@@ -11,6 +11,7 @@ struct Wear {
     bool anyCut = false; // Otherwise the standard cut of each character.
     float scaleAcross = 1;
     float scaleDown = 1;
+    float spacing = 1;   // Times the typeface's pitch. Real E13B lines are often set closer.
     float slant = 0;     // Across, for each pixel down.
     float wobble = 0;    // Deviation of each character from its place.
     float bending = 0;   // Deviation of the smooth distortion within a character.

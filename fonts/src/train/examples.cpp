@@ -23,12 +23,23 @@ std::vector<int> CountPixels(const ScannedLine& line, size_t sorts, ocr::Box are
     for (int y = std::max(area.top, 0); y <= std::min(area.bottom, line.sortAt.height - 1); ++y) {
         for (int x = std::max(area.left, 0); x <= std::min(area.right, line.sortAt.width - 1);
              ++x) {
-            if (line.sortAt.at(x, y) != ScannedLine::kNoSort) {
+            if (line.sortAt.at(x, y) < sorts) {
                 ++counts[line.sortAt.at(x, y)];
             }
         }
     }
     return counts;
+}
+
+int CountUnknown(const ScannedLine& line, ocr::Box area) {
+    int count = 0;
+    for (int y = std::max(area.top, 0); y <= std::min(area.bottom, line.sortAt.height - 1); ++y) {
+        for (int x = std::max(area.left, 0); x <= std::min(area.right, line.sortAt.width - 1);
+             ++x) {
+            count += line.sortAt.at(x, y) == ScannedLine::kUnknownSort ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 // What a cell shows of a box, in the upright image, with a pixel to spare for ink lost in the scan.
@@ -133,12 +144,18 @@ void CutExamples(const Repertoire& font, ocr::CellSize cell, const std::vector<S
     const std::vector<int> inLine =
         CountPixels(line, sorts.size(), {0, 0, line.grey.width, line.grey.height});
     std::vector<Content> contents;
+    std::vector<bool> unknown;
     for (const ocr::Box& box : boxes) {
-        contents.push_back(
-            MainContent(CountPixels(line, sorts.size(), UprightArea(strip, box, cell)), inLine));
+        const ocr::Box area = UprightArea(strip, box, cell);
+        const std::vector<int> inBox = CountPixels(line, sorts.size(), area);
+        contents.push_back(MainContent(inBox, inLine));
+        unknown.push_back(CountUnknown(line, area) > *std::max_element(inBox.begin(), inBox.end()));
     }
     std::vector<uint8_t> samples(static_cast<size_t>(cell.area()));
     for (size_t i = 0; i < boxes.size(); ++i) {
+        if (unknown[i]) {
+            continue;
+        }
         Example& example = examples.emplace_back();
         example.label = LabelOf(font, sorts, contents, contents[i]);
         ocr::Ocr_ExtractCell(bits, boxes[i], cell, samples);

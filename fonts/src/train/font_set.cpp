@@ -5,7 +5,7 @@
 namespace dov::fonts {
 namespace {
 
-constexpr std::string_view kVersion = "1.0";
+constexpr std::string_view kVersion = "2.0";
 constexpr int kEpochs = 12;
 
 // The cell also sets the segmenter's limits. These sizes lose the fewest characters there: a
@@ -22,16 +22,22 @@ int WidestLayer(int inputs) {
 
 } // namespace
 
-ocr::Font TrainFont(const Repertoire& font, size_t examples) {
+ocr::Font TrainFont(const Repertoire& font, size_t examples,
+                    const std::vector<LabelledLine>& realLines) {
     const ocr::CellSize cell = CellOf(font);
     const uint64_t seed = uint64_t{font.type} << 32;
+    const bool real = font.face == E13B && !realLines.empty();
+    const auto fromReal = real ? static_cast<size_t>(kRealShare * static_cast<float>(examples)) : 0;
+    std::vector<Example> taught = MakeExamples(font, cell, examples - fromReal, seed);
+    const std::vector<Example> realExamples = RealExamples(font, cell, realLines, fromReal, seed);
+    taught.insert(taught.end(), realExamples.begin(), realExamples.end());
     const Schedule schedule{{WidestLayer(cell.area()), 192, 96}, kEpochs, seed};
     return {.id = {font.type, 0},
             .name = std::string(font.name),
             .version = std::string(kVersion),
             .cell = cell,
             .layers = TrainLayers(cell, static_cast<int>(font.characters.size()), schedule,
-                                  MakeExamples(font, cell, examples, seed)),
+                                  std::move(taught)),
             .labels = std::string(font.characters)};
 }
 

@@ -146,10 +146,15 @@ void Ocr_CompactBoxes(Boxes& boxes) {
 
 } // namespace
 
-Boxes Ocr_Segment(BitImage& bits, CellSize cell) {
+Boxes Ocr_CutBoxes(BitImage& bits) {
     Boxes boxes = Ocr_ScanRegions(bits, Ocr_FindBand(bits));
     Ocr_SortBoxes(boxes);
     Ocr_CompactBoxes(boxes);
+    return boxes;
+}
+
+Boxes Ocr_Segment(BitImage& bits, CellSize cell) {
+    Boxes boxes = Ocr_CutBoxes(bits);
     if (boxes.size() >= 2) {
         Ocr_RefineBoxes(bits, boxes, cell);
     }

@@ -12,6 +12,10 @@ inline constexpr size_t kMaxBoxes = 256;
 // leading edge from `bits`.
 Boxes Ocr_Segment(BitImage& bits, CellSize cell);
 
+// The steps of `Ocr_Segment` before refinement, which knows nothing of the cell: the leading edge
+// erased, the ink cut into regions, sorted, and those in row 0 left out.
+Boxes Ocr_CutBoxes(BitImage& bits);
+
 // The last step of `Ocr_Segment`: joins the pieces of a character, trims what outgrows the cell
 // and deletes what is too large or holds too little ink.
 void Ocr_RefineBoxes(const BitImage& bits, Boxes& boxes, CellSize cell);
