@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -56,17 +57,23 @@ TEST(Threads, LeavesOutAThreadThatHasEnded) {
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
+        // A sanitizer may keep a thread of its own, so the count is taken against the one made
+        // while the main thread still ran.
+        static std::atomic<int> before = 0;
         std::thread([] {
+            before = process::Threads();
             const std::string main = "/proc/self/task/" + std::to_string(getpid()) + "/stat";
             const auto until = std::chrono::steady_clock::now() + 10s;
             for (std::string stat; std::chrono::steady_clock::now() < until;
                  std::this_thread::sleep_for(1ms)) {
                 std::getline(std::ifstream(main), stat);
                 if (stat.find(") Z ") != std::string::npos)
-                    _exit(process::Threads() == 1 ? 0 : 1);
+                    _exit(process::Threads() == before - 1 ? 0 : 1);
             }
             _exit(2);
         }).detach();
+        while (before == 0)
+            std::this_thread::sleep_for(1ms);
         // Ends this thread alone, with no unwinding through the test.
         syscall(SYS_exit, 0);
     }
