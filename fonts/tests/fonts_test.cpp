@@ -211,6 +211,26 @@ TEST(DovFonts, TrainingIsRepeatable) {
     EXPECT_TRUE(ocr::Ocr_LoadFonts(engine, "a.en") && ocr::Ocr_SelectFont(engine, {2, 0}, 0));
 }
 
+// Training only reads the folder of real lines, also when told to write its fonts there.
+TEST(DovFonts, TrainingNeverWritesIntoTheFolderOfRealLines) {
+    std::filesystem::create_directories("lines/deeper");
+    const std::string text = "1234";
+    test::WriteBytes("lines/line11-0.gt.txt", test::Bytes(text.begin(), text.end()));
+    for (const std::string file :
+         {"lines/codeline02.en", "lines/deeper/../x.en", "lines/deeper/x.en"}) {
+        const test::ProgramResult result =
+            test::RunProgram("dov_fonts", "train --type 4 --examples 64 --lines lines/ " + file);
+        EXPECT_FALSE(result.succeeded) << file;
+        EXPECT_THAT(result.output, HasSubstr("will not write " + file)) << file;
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("lines")) {
+        left.push_back(entry.path().generic_string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"lines/deeper", "lines/line11-0.gt.txt"}));
+}
+
 TEST(Training, TheIntegerNetworkReadsWhatWasSureAndRejectsTheRest) {
     // Pixel 0 means A and pixel 1 B; pixel 2 is no character, and pixel 3 is A only 3 times in 4.
     std::vector<Example> examples(1024);
