@@ -185,6 +185,27 @@ TEST(Training, ARealLineTeachesEachCharacterFromTheBoxReadForIt) {
     EXPECT_EQ(taught, "012345;;=");
 }
 
+// Two bars, each wider than a cell allows: the segmenter drops both, so all four characters are
+// lost and their ink teaches nothing.
+TEST(Training, LinesWhoseCharactersWereAllLostTeachNothingAndTrainingEnds) {
+    std::filesystem::create_directory("lines");
+    Plane<uint8_t> bars(200, 80, 255);
+    for (int y = 20; y < 60; ++y) {
+        for (int x = 20; x < 180; ++x) {
+            bars.at(x, y) = x < 95 || x >= 105 ? 0 : 255;
+        }
+    }
+    WriteBmp("lines/line11-0.bmp", bars);
+    const std::string text = "1234";
+    test::WriteBytes("lines/line11-0.gt.txt", test::Bytes(text.begin(), text.end()));
+    std::stringstream errors;
+    const std::vector<RealLine> lines = LoadRealLines("lines", Lines::Training, errors);
+    ASSERT_EQ(lines.size(), 1U);
+    ocr::Engine engine = InstalledFonts();
+    const std::vector<LabelledLine> labelled = LabelLines(engine, ocr::kFontE13B, lines);
+    EXPECT_THAT(RealExamples(kRepertoires[0], {19, 25}, labelled, 100, 0), testing::IsEmpty());
+}
+
 TEST(DovFonts, ReadPrintsALineForEachImage) {
     WriteBmp("grey.bmp", Print(SetText(E13B(), ":012: 34=56<789"), 25).grey);
     WriteBmp("bilevel.bmp", Print(SetText(E13B(), ";9876;543"), 25, {.threshold = 0.45F}).grey);
