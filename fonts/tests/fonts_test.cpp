@@ -185,6 +185,24 @@ TEST(Training, ARealLineTeachesEachCharacterFromTheBoxReadForIt) {
     EXPECT_EQ(taught, "012345;;=");
 }
 
+// A line whose text holds no character: whatever its ink shows is taught as no character.
+TEST(Training, InkOfALineWithABlankTextIsTaughtAsNoCharacter) {
+    std::filesystem::create_directory("lines");
+    WriteBmp("lines/line11-0.bmp", Enlarged(Print(SetText(E13B(), "0123"), E13B().pitch).grey));
+    const std::string text = " \n";
+    test::WriteBytes("lines/line11-0.gt.txt", test::Bytes(text.begin(), text.end()));
+    std::stringstream errors;
+    const std::vector<RealLine> lines = LoadRealLines("lines", Lines::Training, errors);
+    ASSERT_EQ(lines.size(), 1U);
+    ocr::Engine engine = InstalledFonts();
+    const std::vector<LabelledLine> labelled = LabelLines(engine, ocr::kFontE13B, lines);
+    const std::vector<Example> examples = RealExamples(kRepertoires[0], {19, 25}, labelled, 1, 0);
+    EXPECT_THAT(examples, testing::Not(testing::IsEmpty()));
+    for (const Example& example : examples) {
+        EXPECT_EQ(example.label, Example::kNoClass);
+    }
+}
+
 // Two bars, each wider than a cell allows: the segmenter drops both, so all four characters are
 // lost and their ink teaches nothing.
 TEST(Training, LinesWhoseCharactersWereAllLostTeachNothingAndTrainingEnds) {
