@@ -233,9 +233,11 @@ int Train(const Options& options) {
     const bool anyE13B = std::any_of(chosen.begin(), chosen.end(),
                                      [](const Repertoire& font) { return font.face == E13B; });
     const std::string file = options.files.empty() ? "codeline02.en" : options.files[0];
-    // Before hours of training, not after.
+    // Before hours of training, not after; also for fonts that learn nothing from the lines.
+    RefuseToWriteInto(options.lines.empty() ? RealLinesFolder()
+                                            : std::optional<std::filesystem::path>(options.lines),
+                      file);
     const std::optional<std::filesystem::path> folder = anyE13B ? RealLines(options) : std::nullopt;
-    RefuseToWriteInto(folder, file);
     std::vector<RealLine> lines;
     const std::vector<LabelledLine> realLines = TrainingLines(options, folder, lines);
     std::string bytes;

@@ -255,10 +255,15 @@ TEST(DovFonts, TrainingNeverWritesIntoTheFolderOfRealLines) {
     std::filesystem::create_directories("lines/deeper");
     const std::string text = "1234";
     test::WriteBytes("lines/line11-0.gt.txt", test::Bytes(text.begin(), text.end()));
-    for (const std::string file :
-         {"lines/codeline02.en", "lines/deeper/../x.en", "lines/deeper/x.en"}) {
+    // The type, which decides whether the lines are read at all, and the file to write.
+    for (const auto& [type, file] :
+         std::vector<std::pair<int, std::string>>{{4, "lines/codeline02.en"},
+                                                  {4, "lines/deeper/../x.en"},
+                                                  {4, "lines/deeper/x.en"},
+                                                  {2, "lines/x.en"}}) {
         const test::ProgramResult result =
-            test::RunProgram("dov_fonts", "train --type 4 --examples 64 --lines lines/ " + file);
+            test::RunProgram("dov_fonts", "train --type " + std::to_string(type) +
+                                              " --examples 64 --lines lines/ " + file);
         EXPECT_FALSE(result.succeeded) << file;
         EXPECT_THAT(result.output, HasSubstr("will not write " + file)) << file;
     }
