@@ -173,8 +173,9 @@ int ScoreFonts(const Options& options) {
 }
 
 // Lines that the fonts already installed, or those given, label.
-std::vector<LabelledLine> TrainingLines(const Options& options, std::vector<RealLine>& lines) {
-    const std::optional<std::filesystem::path> folder = RealLines(options);
+std::vector<LabelledLine> TrainingLines(const Options& options,
+                                        const std::optional<std::filesystem::path>& folder,
+                                        std::vector<RealLine>& lines) {
     if (!folder) {
         return {};
     }
@@ -206,18 +207,43 @@ std::vector<ocr::Font> TrainFonts(const std::vector<Repertoire>& chosen, size_t 
     return fonts;
 }
 
+// The folder of real lines is only ever read: a font written there would mix with the lines and
+// could take the place of one of them.
+void RefuseToWriteInto(const std::optional<std::filesystem::path>& folder,
+                       const std::filesystem::path& file) {
+    if (!folder) {
+        return;
+    }
+    std::filesystem::path lines = std::filesystem::weakly_canonical(*folder);
+    if (lines.filename().empty()) {
+        lines = lines.parent_path();
+    }
+    const std::filesystem::path target =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(file)).parent_path();
+    const auto [inLines, inTarget] =
+        std::mismatch(lines.begin(), lines.end(), target.begin(), target.end());
+    if (inLines == lines.end()) {
+        throw std::runtime_error("will not write " + file.string() +
+                                 " into the folder of real lines " + folder->string());
+    }
+}
+
 int Train(const Options& options) {
     const std::vector<Repertoire> chosen = ChosenFonts(options);
     const bool anyE13B = std::any_of(chosen.begin(), chosen.end(),
                                      [](const Repertoire& font) { return font.face == E13B; });
+    const std::string file = options.files.empty() ? "codeline02.en" : options.files[0];
+    // Before hours of training, not after; also for fonts that learn nothing from the lines.
+    RefuseToWriteInto(options.lines.empty() ? RealLinesFolder()
+                                            : std::optional<std::filesystem::path>(options.lines),
+                      file);
+    const std::optional<std::filesystem::path> folder = anyE13B ? RealLines(options) : std::nullopt;
     std::vector<RealLine> lines;
-    const std::vector<LabelledLine> realLines =
-        anyE13B ? TrainingLines(options, lines) : std::vector<LabelledLine>();
+    const std::vector<LabelledLine> realLines = TrainingLines(options, folder, lines);
     std::string bytes;
     for (const ocr::Font& font : TrainFonts(chosen, options.examples, realLines)) {
         bytes += FontRecord(font);
     }
-    const std::string file = options.files.empty() ? "codeline02.en" : options.files[0];
     if (!(std::ofstream(file, std::ios::binary) << bytes << std::flush)) {
         throw std::runtime_error("cannot write " + file);
     }

@@ -185,6 +185,45 @@ TEST(Training, ARealLineTeachesEachCharacterFromTheBoxReadForIt) {
     EXPECT_EQ(taught, "012345;;=");
 }
 
+// A line whose text holds no character: whatever its ink shows is taught as no character.
+TEST(Training, InkOfALineWithABlankTextIsTaughtAsNoCharacter) {
+    std::filesystem::create_directory("lines");
+    WriteBmp("lines/line11-0.bmp", Enlarged(Print(SetText(E13B(), "0123"), E13B().pitch).grey));
+    const std::string text = " \n";
+    test::WriteBytes("lines/line11-0.gt.txt", test::Bytes(text.begin(), text.end()));
+    std::stringstream errors;
+    const std::vector<RealLine> lines = LoadRealLines("lines", Lines::Training, errors);
+    ASSERT_EQ(lines.size(), 1U);
+    ocr::Engine engine = InstalledFonts();
+    const std::vector<LabelledLine> labelled = LabelLines(engine, ocr::kFontE13B, lines);
+    const std::vector<Example> examples = RealExamples(kRepertoires[0], {19, 25}, labelled, 1, 0);
+    EXPECT_THAT(examples, testing::Not(testing::IsEmpty()));
+    for (const Example& example : examples) {
+        EXPECT_EQ(example.label, Example::kNoClass);
+    }
+}
+
+// Two bars, each wider than a cell allows: the segmenter drops both, so all four characters are
+// lost and their ink teaches nothing.
+TEST(Training, LinesWhoseCharactersWereAllLostTeachNothingAndTrainingEnds) {
+    std::filesystem::create_directory("lines");
+    Plane<uint8_t> bars(200, 80, 255);
+    for (int y = 20; y < 60; ++y) {
+        for (int x = 20; x < 180; ++x) {
+            bars.at(x, y) = x < 95 || x >= 105 ? 0 : 255;
+        }
+    }
+    WriteBmp("lines/line11-0.bmp", bars);
+    const std::string text = "1234";
+    test::WriteBytes("lines/line11-0.gt.txt", test::Bytes(text.begin(), text.end()));
+    std::stringstream errors;
+    const std::vector<RealLine> lines = LoadRealLines("lines", Lines::Training, errors);
+    ASSERT_EQ(lines.size(), 1U);
+    ocr::Engine engine = InstalledFonts();
+    const std::vector<LabelledLine> labelled = LabelLines(engine, ocr::kFontE13B, lines);
+    EXPECT_THAT(RealExamples(kRepertoires[0], {19, 25}, labelled, 100, 0), testing::IsEmpty());
+}
+
 TEST(DovFonts, ReadPrintsALineForEachImage) {
     WriteBmp("grey.bmp", Print(SetText(E13B(), ":012: 34=56<789"), 25).grey);
     WriteBmp("bilevel.bmp", Print(SetText(E13B(), ";9876;543"), 25, {.threshold = 0.45F}).grey);
@@ -209,6 +248,31 @@ TEST(DovFonts, TrainingIsRepeatable) {
     EXPECT_EQ(test::ReadBytes("a.en"), test::ReadBytes("b.en"));
     ocr::Engine engine;
     EXPECT_TRUE(ocr::Ocr_LoadFonts(engine, "a.en") && ocr::Ocr_SelectFont(engine, {2, 0}, 0));
+}
+
+// Training only reads the folder of real lines, also when told to write its fonts there.
+TEST(DovFonts, TrainingNeverWritesIntoTheFolderOfRealLines) {
+    std::filesystem::create_directories("lines/deeper");
+    const std::string text = "1234";
+    test::WriteBytes("lines/line11-0.gt.txt", test::Bytes(text.begin(), text.end()));
+    // The type, which decides whether the lines are read at all, and the file to write.
+    for (const auto& [type, file] :
+         std::vector<std::pair<int, std::string>>{{4, "lines/codeline02.en"},
+                                                  {4, "lines/deeper/../x.en"},
+                                                  {4, "lines/deeper/x.en"},
+                                                  {2, "lines/x.en"}}) {
+        const test::ProgramResult result =
+            test::RunProgram("dov_fonts", "train --type " + std::to_string(type) +
+                                              " --examples 64 --lines lines/ " + file);
+        EXPECT_FALSE(result.succeeded) << file;
+        EXPECT_THAT(result.output, HasSubstr("will not write " + file)) << file;
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("lines")) {
+        left.push_back(entry.path().generic_string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"lines/deeper", "lines/line11-0.gt.txt"}));
 }
 
 TEST(Training, TheIntegerNetworkReadsWhatWasSureAndRejectsTheRest) {

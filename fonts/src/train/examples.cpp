@@ -74,6 +74,10 @@ bool IsOwn(const Repertoire& font, const Sort& sort) {
 
 int LabelOf(const Repertoire& font, const std::vector<Sort>& sorts,
             const std::vector<Content>& contents, const Content& content) {
+    // No character's ink, also in a real line whose text is empty.
+    if (content.share == 0 || content.sort >= sorts.size()) {
+        return Example::kNoClass;
+    }
     const Sort& sort = sorts[content.sort];
     if (!IsOwn(font, sort)) {
         return Example::kNoClass;
@@ -149,7 +153,8 @@ void CutExamples(const Repertoire& font, ocr::CellSize cell, const std::vector<S
         const ocr::Box area = UprightArea(strip, box, cell);
         const std::vector<int> inBox = CountPixels(line, sorts.size(), area);
         contents.push_back(MainContent(inBox, inLine));
-        unknown.push_back(CountUnknown(line, area) > *std::max_element(inBox.begin(), inBox.end()));
+        const int most = inBox.empty() ? 0 : *std::max_element(inBox.begin(), inBox.end());
+        unknown.push_back(CountUnknown(line, area) > most);
     }
     std::vector<uint8_t> samples(static_cast<size_t>(cell.area()));
     for (size_t i = 0; i < boxes.size(); ++i) {

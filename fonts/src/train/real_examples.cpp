@@ -112,7 +112,11 @@ std::vector<Example> RealExamples(const Repertoire& font, ocr::CellSize cell,
         return examples;
     }
     examples.reserve(count + 64);
-    for (uint64_t round = 0; examples.size() < count; ++round) {
+    // Lines whose characters were all lost teach nothing, however often they are scanned again:
+    // a round that adds nothing ends training on them rather than looping for ever.
+    for (uint64_t round = 0, before = SIZE_MAX;
+         examples.size() < count && examples.size() != before; ++round) {
+        before = examples.size();
         for (size_t i = 0; i < lines.size() && examples.size() < count; ++i) {
             Random random(seed + round * lines.size() + i);
             const Variation variation = round == 0 ? Variation{} : RandomVariation(random);

@@ -20,7 +20,7 @@ std::vector<LabelledLine> LabelLines(ocr::Engine& engine, uint8_t type,
                                      const std::vector<RealLine>& lines);
 
 // At least `count` examples, each line scanned again and again with variations from the seed on;
-// the first scan of each line is the plain one.
+// the first scan of each line is the plain one. Fewer when a whole round of scans teaches nothing.
 std::vector<Example> RealExamples(const Repertoire& font, ocr::CellSize cell,
                                   const std::vector<LabelledLine>& lines, size_t count,
                                   uint64_t seed);
