@@ -186,10 +186,11 @@ std::vector<LabelledLine> TrainingLines(const Options& options,
     return labelled;
 }
 
-// Each font on a thread of its own, a few at a time.
+// Each font on a thread of its own, at most six at a time. Every font draws from seeds of its own,
+// so the number of threads does not change the file.
 std::vector<ocr::Font> TrainFonts(const std::vector<Repertoire>& chosen, size_t examples,
                                   const std::vector<LabelledLine>& realLines) {
-    constexpr size_t kThreads = 4;
+    constexpr size_t kThreads = 6;
     std::vector<ocr::Font> fonts(chosen.size());
     std::atomic<size_t> next = 0;
     const auto work = [&] {
