@@ -161,22 +161,30 @@ TEST(RealLines, AreScoredOnTheHeldOutOnesWithTheStepThatLostEachCharacter) {
               (std::map<std::string, int>{{"refinement: larger than a cell allows", 2}}));
 }
 
+// A folder of real lines that holds one, with its own text, labelled by the installed fonts.
+struct OneRealLine {
+    OneRealLine(const Plane<uint8_t>& image, const std::string& text) {
+        std::filesystem::create_directory("lines");
+        WriteBmp("lines/line11-0.bmp", image);
+        test::WriteBytes("lines/line11-0.gt.txt", test::Bytes(text.begin(), text.end()));
+        std::stringstream errors;
+        lines = LoadRealLines("lines", Lines::Training, errors);
+        EXPECT_EQ(lines.size(), 1U) << errors.str();
+        ocr::Engine engine = InstalledFonts();
+        labelled = LabelLines(engine, ocr::kFontE13B, lines);
+    }
+    std::vector<RealLine> lines;
+    std::vector<LabelledLine> labelled; // points into `lines`
+};
+
 // Each printed character teaches its own class once in the plain scan; a character of the text
 // that the line lacks teaches nothing.
 TEST(Training, ARealLineTeachesEachCharacterFromTheBoxReadForIt) {
-    std::filesystem::create_directory("lines");
-    WriteBmp("lines/line11-0.bmp",
-             Enlarged(Print(SetText(E13B(), ";012; 34=5"), E13B().pitch).grey));
-    const std::string text = "B012B 34D56";
-    test::WriteBytes("lines/line11-0.gt.txt", test::Bytes(text.begin(), text.end()));
-    std::stringstream errors;
-    const std::vector<RealLine> lines = LoadRealLines("lines", Lines::Training, errors);
-    ASSERT_EQ(lines.size(), 1U);
-    ocr::Engine engine = InstalledFonts();
-    const std::vector<LabelledLine> labelled = LabelLines(engine, ocr::kFontE13B, lines);
+    const OneRealLine real(Enlarged(Print(SetText(E13B(), ";012; 34=5"), E13B().pitch).grey),
+                           "B012B 34D56");
     const Repertoire& font = kRepertoires[0];
     std::string taught;
-    for (const Example& example : RealExamples(font, {19, 25}, labelled, 1, 0)) {
+    for (const Example& example : RealExamples(font, {19, 25}, real.labelled, 1, 0)) {
         if (example.label != Example::kNoClass) {
             taught += font.characters[static_cast<size_t>(example.label)];
         }
@@ -187,16 +195,9 @@ TEST(Training, ARealLineTeachesEachCharacterFromTheBoxReadForIt) {
 
 // A line whose text holds no character: whatever its ink shows is taught as no character.
 TEST(Training, InkOfALineWithABlankTextIsTaughtAsNoCharacter) {
-    std::filesystem::create_directory("lines");
-    WriteBmp("lines/line11-0.bmp", Enlarged(Print(SetText(E13B(), "0123"), E13B().pitch).grey));
-    const std::string text = " \n";
-    test::WriteBytes("lines/line11-0.gt.txt", test::Bytes(text.begin(), text.end()));
-    std::stringstream errors;
-    const std::vector<RealLine> lines = LoadRealLines("lines", Lines::Training, errors);
-    ASSERT_EQ(lines.size(), 1U);
-    ocr::Engine engine = InstalledFonts();
-    const std::vector<LabelledLine> labelled = LabelLines(engine, ocr::kFontE13B, lines);
-    const std::vector<Example> examples = RealExamples(kRepertoires[0], {19, 25}, labelled, 1, 0);
+    const OneRealLine real(Enlarged(Print(SetText(E13B(), "0123"), E13B().pitch).grey), " \n");
+    const std::vector<Example> examples =
+        RealExamples(kRepertoires[0], {19, 25}, real.labelled, 1, 0);
     EXPECT_THAT(examples, testing::Not(testing::IsEmpty()));
     for (const Example& example : examples) {
         EXPECT_EQ(example.label, Example::kNoClass);
@@ -206,22 +207,14 @@ TEST(Training, InkOfALineWithABlankTextIsTaughtAsNoCharacter) {
 // Two bars, each wider than a cell allows: the segmenter drops both, so all four characters are
 // lost and their ink teaches nothing.
 TEST(Training, LinesWhoseCharactersWereAllLostTeachNothingAndTrainingEnds) {
-    std::filesystem::create_directory("lines");
     Plane<uint8_t> bars(200, 80, 255);
     for (int y = 20; y < 60; ++y) {
         for (int x = 20; x < 180; ++x) {
             bars.at(x, y) = x < 95 || x >= 105 ? 0 : 255;
         }
     }
-    WriteBmp("lines/line11-0.bmp", bars);
-    const std::string text = "1234";
-    test::WriteBytes("lines/line11-0.gt.txt", test::Bytes(text.begin(), text.end()));
-    std::stringstream errors;
-    const std::vector<RealLine> lines = LoadRealLines("lines", Lines::Training, errors);
-    ASSERT_EQ(lines.size(), 1U);
-    ocr::Engine engine = InstalledFonts();
-    const std::vector<LabelledLine> labelled = LabelLines(engine, ocr::kFontE13B, lines);
-    EXPECT_THAT(RealExamples(kRepertoires[0], {19, 25}, labelled, 100, 0), testing::IsEmpty());
+    const OneRealLine real(bars, "1234");
+    EXPECT_THAT(RealExamples(kRepertoires[0], {19, 25}, real.labelled, 100, 0), testing::IsEmpty());
 }
 
 TEST(DovFonts, ReadPrintsALineForEachImage) {
