@@ -176,8 +176,14 @@ void Measure(const Case& page, dov::test::Goals& goals) {
         throw std::runtime_error("the library and the plain loop disagree");
 
     Bytes finished = RowsFromTheTop(bmp);
-    const double bare = SecondsPerCall([&] { BareLibjpeg(finished, Get(bmp, 18, 4)); });
-    const double toJpeg = SecondsPerCall([&] { Convert(raw, GRLIB_FILE_JPEG, nullptr); });
+    // Writing a file takes the file system's time too, which drifts: the two are measured in turn,
+    // three times, so that neither ratio's halves come from one moment alone.
+    double bare = INFINITY;
+    double toJpeg = INFINITY;
+    for (int turn = 0; turn < 3; ++turn) {
+        bare = std::min(bare, SecondsPerCall([&] { BareLibjpeg(finished, Get(bmp, 18, 4)); }));
+        toJpeg = std::min(toJpeg, SecondsPerCall([&] { Convert(raw, GRLIB_FILE_JPEG, nullptr); }));
+    }
 
     const std::string name = page.name;
     std::printf("%s: %.2f ms to a BMP, %.2f ms to a JPEG\n", page.name, 1000 * toBmp,
