@@ -142,11 +142,17 @@ int Read(const Options& options) {
     return exitCode;
 }
 
-std::optional<std::filesystem::path> RealLines(const Options& options) {
+// The folder of real lines that the command line or the environment names, if any.
+std::optional<std::filesystem::path> GivenLines(const Options& options) {
     if (!options.lines.empty()) {
         return options.lines;
     }
-    std::optional<std::filesystem::path> folder = RealLinesFolder();
+    return RealLinesFolder();
+}
+
+// The same, and says so when there is none.
+std::optional<std::filesystem::path> RealLines(const Options& options) {
+    std::optional<std::filesystem::path> folder = GivenLines(options);
     if (!folder) {
         std::cout << "no real lines: give --lines FOLDER or set " << kRealLinesVariable << '\n';
     }
@@ -235,9 +241,7 @@ int Train(const Options& options) {
                                      [](const Repertoire& font) { return font.face == E13B; });
     const std::string file = options.files.empty() ? "codeline02.en" : options.files[0];
     // Before hours of training, not after; also for fonts that learn nothing from the lines.
-    RefuseToWriteInto(options.lines.empty() ? RealLinesFolder()
-                                            : std::optional<std::filesystem::path>(options.lines),
-                      file);
+    RefuseToWriteInto(GivenLines(options), file);
     const std::optional<std::filesystem::path> folder = anyE13B ? RealLines(options) : std::nullopt;
     std::vector<RealLine> lines;
     const std::vector<LabelledLine> realLines = TrainingLines(options, folder, lines);
