@@ -1,9 +1,12 @@
 // Scans the whole hopper through the Scanning API:  dov_scan OUTDIR
 #include <qodov.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -50,23 +53,44 @@ QODOV_BOOL QODOV_CALLBACK OnResult(uint32_t index, void* /*user*/, const QODOV_D
     return 1;
 }
 
-void QODOV_CALLBACK OnError(uint32_t index, void* /*user*/, QODOV_ERROR error) {
+void QODOV_CALLBACK OnError(uint32_t index, void* user, QODOV_ERROR error) {
     std::fprintf(stderr, "document %u failed: %s\n", index, QoDov_GetErrorDesc(error));
+    ++*static_cast<std::atomic<uint32_t>*>(user);
+}
+
+// A folder that takes no file would still see every cheque fed, and none kept.
+void CheckWritable(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path probe = folder / ".dov_scan_probe";
+    if (!error && !std::ofstream(probe))
+        error.assign(errno, std::generic_category());
+    std::error_code ignored;
+    std::filesystem::remove(probe, ignored);
+    if (error)
+        throw std::runtime_error("cannot write into " + folder.string() + ": " + error.message());
 }
 
 void Scan(const char* folder) {
-    std::filesystem::create_directories(folder);
+    CheckWritable(folder);
     const Session session;
     Configure(session.machine, folder);
 
+    std::atomic<uint32_t> failures = 0;
     const QODOV_RUN_OPTS options{.version = 2,
                                  .first_index = 1,
                                  .use_first_index = 1,
                                  .on_doc_result = OnResult,
-                                 .on_error = OnError};
+                                 .on_error = OnError,
+                                 .user = &failures};
     uint32_t done = 0;
     const QODOV_ERROR result = QoDov_Run(session.machine, 0, &done, &options);
     std::printf("%u documents scanned into %s\n", done, folder);
+    // A run in which documents failed ends with this code, whatever their failures were; each is
+    // told above.
+    if (result == QD_ERR__TRANSPORT_FAILURE__GENERIC_DOCUMENT_ERROR && failures > 0)
+        throw std::runtime_error("documents that failed: " + std::to_string(failures.load()) +
+                                 ", each named above");
     Check(result, "finish the batch");
 }
 

@@ -309,6 +309,23 @@ TEST(Example, ScansTheHopperOrSaysWhyNot) {
                             "doc_0000000001_img_r.jpg", "doc_0000000002_cl_m.txt",
                             "doc_0000000002_img_f.jpg", "doc_0000000002_img_r.jpg"));
 
+    // A folder that takes no file stops the program before the reader feeds a cheque.
+    WriteText("taken", "a file where the folder should be");
+    const ProgramResult blocked = RunProgram("dov_scan", "taken/out");
+    EXPECT_FALSE(blocked.succeeded);
+    EXPECT_THAT(blocked.output, testing::HasSubstr("cannot write into taken/out"));
+    EXPECT_THAT(blocked.output, testing::Not(testing::HasSubstr("document")));
+
+    // A file that cannot be written fails its document; the end of the run does not blame the
+    // reader.
+    std::filesystem::create_directories("in-the-way/doc_0000000001_img_f.jpg");
+    const ProgramResult failed = RunProgram("dov_scan", "in-the-way");
+    EXPECT_FALSE(failed.succeeded);
+    EXPECT_THAT(failed.output, testing::HasSubstr("document 1 failed: "));
+    EXPECT_THAT(failed.output, testing::HasSubstr("document 2: " + sim::SampleCodeline(2)));
+    EXPECT_THAT(failed.output, testing::HasSubstr("documents that failed: 1, each named above"));
+    EXPECT_THAT(failed.output, testing::Not(testing::HasSubstr("Transport failure")));
+
     SetEnvironment("DOV_SIM_READER", "DOV9200");
     const ProgramResult refused = RunProgram("dov_scan", "out");
     EXPECT_FALSE(refused.succeeded);
