@@ -138,8 +138,12 @@ void OpenSource(Twain& twain) {
 }
 
 void Negotiate(Twain& twain) {
+    // The source opens without a reader, and does not say why it found none.
     if (!twain.IsTrue(CAP_DEVICEONLINE))
-        throw std::runtime_error("no reader can be opened");
+        throw std::runtime_error(
+            "the TWAIN source has no reader: none is plugged in, or it is a model that the source "
+            "does not serve, such as the older DOV7200 (dov_batch reaches that one through the "
+            "device library)");
     if (!twain.IsTrue(CAP_FEEDERLOADED))
         throw std::runtime_error("the hopper is empty");
     twain.Set(CAP_AUTOFEED, TWTY_BOOL, 1);

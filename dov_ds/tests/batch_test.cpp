@@ -194,21 +194,26 @@ TEST_F(ReaderTest, TheExampleScansTheHopperAndKeepsToTheStates) {
     EXPECT_THAT(ReadText("out/000002.txt"), HasSubstr(sim::SampleCodeline(2)));
     EXPECT_THAT(ReadText("out/000002.rear.jpg"), testing::StartsWith("\xFF\xD8"));
 
-    // Each failure leaves it in another state: 4, 6 (a side that cannot be written) and 7 (a
-    // codeline that cannot be written). From each it steps down to the end.
+    // Each failure leaves it in another state: 4 (a model that the source does not serve, or an
+    // empty hopper), 6 (a side that cannot be written) and 7 (a codeline that cannot be written).
+    // From each it steps down to the end.
     const struct {
+        const char* reader;
         const char* hopper;
         const char* blocked;
         const char* says;
     } failures[] = {
-        {"0", nullptr, "the hopper is empty"},
-        {"2", "000002.rear.jpg", "the reader or the output folder failed"},
-        {"2", "000001.txt", "cannot write"},
+        {"DOV7200", "2", nullptr,
+         "a model that the source does not serve, such as the older DOV7200"},
+        {"DOV7206", "0", nullptr, "the hopper is empty"},
+        {"DOV7206", "2", "000002.rear.jpg", "the reader or the output folder failed"},
+        {"DOV7206", "2", "000001.txt", "cannot write"},
     };
     for (const auto& failure : failures) {
         std::filesystem::remove_all("out");
         if (failure.blocked != nullptr)
             std::filesystem::create_directories(std::filesystem::path("out") / failure.blocked);
+        SetEnvironment("DOV_SIM_READER", failure.reader);
         SetEnvironment("DOV_SIM_HOPPER", failure.hopper);
         const ProgramResult failed = RunProgram("dov_twain", "out", example);
         EXPECT_FALSE(failed.succeeded) << failure.says;
@@ -217,7 +222,7 @@ TEST_F(ReaderTest, TheExampleScansTheHopperAndKeepsToTheStates) {
 
     const std::vector<std::string> sent = TripletsInLog();
     EXPECT_EQ(std::ranges::count(sent, "DAT_USERINTERFACE MSG_DISABLEDS OPEN_4"), 3);
-    EXPECT_EQ(std::ranges::count(sent, "DAT_IDENTITY MSG_CLOSEDS LOADED_3"), 4);
+    EXPECT_EQ(std::ranges::count(sent, "DAT_IDENTITY MSG_CLOSEDS LOADED_3"), 5);
     EXPECT_THAT(sent, testing::Not(testing::Contains(HasSubstr("TWCC_SEQERROR"))));
 }
 
