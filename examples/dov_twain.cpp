@@ -141,9 +141,10 @@ void Negotiate(Twain& twain) {
     // The source opens without a reader, and does not say why it found none.
     if (!twain.IsTrue(CAP_DEVICEONLINE))
         throw std::runtime_error(
-            "the TWAIN source has no reader: none is plugged in, or it is a model that the source "
-            "does not serve, such as the older DOV7200 (dov_batch reaches that one through the "
-            "device library)");
+            "the TWAIN source has no reader. Either none is plugged in, or the source does not "
+            "serve its model (the older DOV7200, for one: dov_batch reaches that through the "
+            "device library), or a library beside the source is missing: its log, dov_ds.log, "
+            "says which");
     if (!twain.IsTrue(CAP_FEEDERLOADED))
         throw std::runtime_error("the hopper is empty");
     twain.Set(CAP_AUTOFEED, TWTY_BOOL, 1);

@@ -203,8 +203,7 @@ TEST_F(ReaderTest, TheExampleScansTheHopperAndKeepsToTheStates) {
         const char* blocked;
         const char* says;
     } failures[] = {
-        {"DOV7200", "2", nullptr,
-         "a model that the source does not serve, such as the older DOV7200"},
+        {"DOV7200", "2", nullptr, "the source does not serve its model (the older DOV7200"},
         {"DOV7206", "0", nullptr, "the hopper is empty"},
         {"DOV7206", "2", "000002.rear.jpg", "the reader or the output folder failed"},
         {"DOV7206", "2", "000001.txt", "cannot write"},
