@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 using namespace dov::usb;
 
@@ -27,7 +28,8 @@ struct ModuleReader {
 };
 
 // Both generations with the module's loader, in both of its sector layouts, and a reader of each
-// generation that passes module blocks on.
+// generation that passes module blocks on. A module of layout 0 has sectors of 16 KiB, for target
+// 9300; one of layout 1 has sectors of 64 KiB, for target 9303.
 const ModuleReader kModuleReaders[] = {
     {{.model = "DOV7206", .moduleType = 0}, false},
     {{.model = "DOV7206"}, false},
@@ -66,7 +68,14 @@ size_t PiecesToWrite(const FirmwareImage& image) {
 void DownloadToModule(const std::string& text, const FirmwareFile& file,
                       const FirmwareImage& image) {
     static const dov::test::ScratchFolder scratch;
-    const ModuleReader& kind = kModuleReaders[text.size() % std::size(kModuleReaders)];
+    // A module refuses to erase sectors of the other layout than its own.
+    const uint8_t layout = file.target == kTargetModule9303 ? 1 : 0;
+    std::vector<const ModuleReader*> fitting;
+    for (const ModuleReader& reader : kModuleReaders) {
+        if (reader.takesBlocks || reader.config.moduleType == layout)
+            fitting.push_back(&reader);
+    }
+    const ModuleReader& kind = *fitting[text.size() % fitting.size()];
     const dov::sim::Reader reader = dov::sim::AttachOnly(kind.config);
     DOV_HANDLE handle = 0;
     char model[DOV_MODEL_NAME_SIZE];
