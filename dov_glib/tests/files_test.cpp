@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <string_view>
 
 // clang-format off
 #include <jpeglib.h>
@@ -30,6 +31,7 @@ struct TiffOptions {
     // Entries 0 and 1 of a colour map: red, green, blue each.
     std::optional<std::array<uint16_t, 6>> colorMap;
     const char* software = nullptr;
+    const Bytes* codedStrip = nullptr; // written as it stands in place of the picture's rows
 };
 
 Bytes ToTiff(Picture picture, const TiffOptions& options = {}) {
@@ -57,7 +59,10 @@ Bytes ToTiff(Picture picture, const TiffOptions& options = {}) {
     }
     if (options.software != nullptr)
         TIFFSetField(tiff, TIFFTAG_SOFTWARE, options.software);
-    for (int y = 0; y < picture.height; ++y)
+    if (options.codedStrip != nullptr)
+        TIFFWriteRawStrip(tiff, 0, const_cast<uint8_t*>(options.codedStrip->data()),
+                          static_cast<tmsize_t>(options.codedStrip->size()));
+    for (int y = 0; options.codedStrip == nullptr && y < picture.height; ++y)
         TIFFWriteScanline(tiff, &picture.pixels[y * TIFFScanlineSize(tiff)], y, 0);
     TIFFClose(tiff);
     return ReadBytes("made.tif");
@@ -662,6 +667,85 @@ TEST(Tiff, WhatTheLibrarySavesLoadsBackAndSavesTheSameBytes) {
         EXPECT_EQ(loaded.picture(), picture) << type;
         ASSERT_EQ(GRLIB_SaveBitMap(loaded, type, "again"), 0) << type;
         EXPECT_EQ(ReadBytes("again"), ReadBytes("first")) << type;
+    }
+}
+
+// Code words of one-dimensional group 3 data, as bits most significant first.
+class FaxBits {
+public:
+    FaxBits& operator<<(std::string_view code) {
+        for (const char bit : code) {
+            if (used_ % 8 == 0)
+                bytes_.push_back(0);
+            if (bit == '1')
+                bytes_.back() |= static_cast<uint8_t>(0x80 >> used_ % 8);
+            ++used_;
+        }
+        return *this;
+    }
+    const Bytes& bytes() const { return bytes_; }
+
+private:
+    Bytes bytes_;
+    size_t used_ = 0;
+};
+
+// The first row begins black and changes at every pixel, which sends the strip past libtiff to the
+// library's own decoder; the second row is coded as each case says, and the rest are white. Codes
+// that break the rules must be refused, not drawn, even where they add up to a row. The image is
+// tall enough that libtiff reads a strip long enough for a run of over 2^32 pixels.
+TEST(Tiff, OwnGroup3DecoderRefusesCodesThatBreakTheRules) {
+    constexpr int kWidth = 1056;
+    constexpr int kHeight = 2000;
+    constexpr std::string_view kEndOfLine = "000000000001";
+    constexpr std::string_view kWhite0 = "00110101", kWhite1 = "000111", kBlack1 = "010";
+    constexpr std::string_view kWhite32 = "00011011", kWhite64 = "11011", kWhite1024 = "011010101";
+    constexpr std::string_view kWhite2560 = "000000011111", kBlack32 = "000001101010";
+    const auto file = [&](const auto& secondRow, bool secondEndOfLine = true) {
+        FaxBits bits;
+        bits << kEndOfLine << kWhite0;
+        for (int x = 0; x < kWidth; x += 2)
+            bits << kBlack1 << kWhite1;
+        if (secondEndOfLine)
+            bits << kEndOfLine;
+        secondRow(bits);
+        for (int y = 2; y < kHeight; ++y)
+            bits << kEndOfLine << kWhite1024 << kWhite32;
+        for (int i = 0; i < 6; ++i)
+            bits << kEndOfLine;
+        return ToTiff({kWidth, kHeight, 1}, {.compression = COMPRESSION_CCITTFAX3,
+                                             .rowsPerStrip = kHeight,
+                                             .codedStrip = &bits.bytes()});
+    };
+    // 1024 white pixels and 32 black ones, by make-up and terminating codes.
+    const auto intact = [&](FaxBits& bits) { bits << kWhite1024 << kWhite0 << kBlack32; };
+    // The white run of the same row as a make-up code repeated.
+    const auto madeUpOf = [&](std::string_view code, int times) {
+        return [=](FaxBits& bits) {
+            for (int i = 0; i < times; ++i)
+                bits << code;
+            bits << kWhite0 << kBlack32;
+        };
+    };
+    Picture picture{kWidth, kHeight, 1, Bytes(kWidth / 8 * kHeight, 0)};
+    std::fill_n(picture.pixels.begin(), kWidth / 8, 0xAA);
+    std::fill_n(picture.pixels.begin() + kWidth / 4 - 4, 4, 0xFF);
+
+    const std::tuple<const char*, Bytes, int> cases[] = {
+        {"intact", file(intact), 0},
+        {"a row without its end-of-line code", file(intact, false), GRLIB_ERR_READ},
+        {"make-up codes of 64 in a row", file(madeUpOf(kWhite64, 16)), GRLIB_ERR_READ},
+        // 1677722 runs of 2560 come to 1024 beyond 2^32.
+        {"a run too long to count", file(madeUpOf(kWhite2560, 1677722)), GRLIB_ERR_READ},
+        {"a row cut short", file([&](FaxBits& bits) { bits << kWhite1024 << kWhite0; }),
+         GRLIB_ERR_READ},
+    };
+    for (const auto& [what, bytes, code] : cases) {
+        const Handle handle;
+        EXPECT_EQ(handle.load(bytes), code) << what;
+        if (code == 0) {
+            EXPECT_EQ(handle.picture(), picture) << what;
+        }
     }
 }
 

@@ -216,28 +216,36 @@ private:
     uint64_t position_ = 0;
 };
 
-// An end-of-line code: eleven or more zeros and a one.
-bool SkipEndOfLine(BitReader& bits) {
-    if (bits.left() < kEndOfLineZeros + 1 || bits.peek(kEndOfLineZeros) != 0)
-        return false;
+// The end-of-line code that begins every row: eleven or more zeros (fill bits included) and a one.
+// Without it the row boundaries would rest on counting pixels alone, and a code lost or gained
+// would shift every row after it.
+void SkipEndOfLine(BitReader& bits) {
+    Require(bits.left() >= kEndOfLineZeros + 1 && bits.peek(kEndOfLineZeros) == 0, GRLIB_ERR_READ);
     while (bits.left() > 0 && bits.peek(1) == 0)
         bits.skip(1);
     Require(bits.left() > 0, GRLIB_ERR_READ);
     bits.skip(1);
-    return true;
 }
 
-// One run of a colour: any make-up codes and the terminating code that ends it.
-uint32_t ReadRun(BitReader& bits, bool black) {
+// One run of a colour, of at most `room` pixels: any make-up codes and the terminating code that
+// ends it. A run of 2560 or more takes make-up codes of 2560 until less is left, then at most one
+// other make-up code; a code in any other order is garbled data.
+uint32_t ReadRun(BitReader& bits, bool black, uint32_t room) {
+    constexpr uint16_t kLongestMakeUp = 2560;
     const Lookup& lookup = LookupOf(black);
     uint32_t run = 0;
+    bool madeUp = false;
     for (;;) {
         const Entry entry = lookup[bits.peek(kLongestCode)];
         Require(entry.run != kNoCode && entry.length <= bits.left(), GRLIB_ERR_READ);
         bits.skip(entry.length);
+        if (entry.run < 64) {
+            Require(entry.run <= room - run, GRLIB_ERR_READ);
+            return run + entry.run;
+        }
+        Require(!madeUp && entry.run <= room - run, GRLIB_ERR_READ);
+        madeUp = entry.run != kLongestMakeUp;
         run += entry.run;
-        if (entry.run < 64)
-            return run;
     }
 }
 
@@ -259,8 +267,7 @@ void DecodeFaxLines(std::span<const uint8_t> data, bool leastSignificantFirst, u
         SkipEndOfLine(bits);
         uint32_t x = 0;
         for (bool black = false; x < width; black = !black) {
-            const uint32_t run = ReadRun(bits, black);
-            Require(run <= width - x, GRLIB_ERR_READ);
+            const uint32_t run = ReadRun(bits, black, width - x);
             if (black)
                 Paint(row, x, run);
             x += run;
