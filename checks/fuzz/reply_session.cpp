@@ -142,15 +142,15 @@ public:
                 ++altered[request.cmd == kReadData][request.arg][std::min(occurrence, 7)];
             }
         }
-        firstDelivered_.try_emplace({request.cmd, request.arg}, reply);
+        lastDelivered_.insert_or_assign({request.cmd, request.arg}, reply);
     }
 
     std::vector<Served> TakeServed() { return std::move(served_); }
 
-    // The first reply of this kind, as the library received it.
-    const Bytes* firstDelivered(uint8_t cmd, uint8_t arg) const {
-        const auto delivered = firstDelivered_.find({cmd, arg});
-        return delivered == firstDelivered_.end() ? nullptr : &delivered->second;
+    // The latest reply of this kind, as the library received it.
+    std::optional<Bytes> lastDelivered(uint8_t cmd, uint8_t arg) const {
+        const auto delivered = lastDelivered_.find({cmd, arg});
+        return delivered == lastDelivered_.end() ? std::nullopt : std::optional(delivered->second);
     }
 
 private:
@@ -158,7 +158,7 @@ private:
     std::vector<Served> served_;
     size_t requests_ = 0;
     std::map<std::pair<uint8_t, uint8_t>, int> seen_;
-    std::map<std::pair<uint8_t, uint8_t>, Bytes> firstDelivered_;
+    std::map<std::pair<uint8_t, uint8_t>, Bytes> lastDelivered_;
 };
 
 void Check(bool holds) {
@@ -293,15 +293,16 @@ void ReceiveImages(uint8_t id, const Session& session) {
     }
 }
 
-// An older reader scans colour only with the front unit that its hardware configuration calls 14,
-// and the open went by the block as the library received it.
-bool ColourRefused(const Session& session, bool older, const Alterer& alterer) {
-    constexpr uint8_t kHardwareRegister = 0x10;
+constexpr uint8_t kHardwareRegister = 0x10;
+
+// An older reader scans colour only with the front unit that its hardware configuration calls 14.
+// The open reads that block more than once and keeps the last reply, which an alteration may have
+// changed where it left the first alone.
+bool ColourRefused(const Session& session, bool older, const std::optional<Bytes>& hardware) {
     constexpr size_t kFrontUnit = 14;
     constexpr uint8_t kColourUnit = 14;
-    const Bytes* hardware = alterer.firstDelivered(kReadRegister, kHardwareRegister);
-    return session.colour && older && session.alterOpen && hardware != nullptr &&
-           hardware->size() > kFrontUnit && (*hardware)[kFrontUnit] != kColourUnit;
+    return session.colour && older && hardware && hardware->size() > kFrontUnit &&
+           (*hardware)[kFrontUnit] != kColourUnit;
 }
 
 void HandleOneDocument(const Session& session, bool colourRefused) {
@@ -435,6 +436,7 @@ std::vector<Served> Run(const Session& session) {
     };
 
     std::optional<sim::Reader> reader;
+    std::optional<Bytes> openedWith; // the hardware block that an altered open went by
     if (!session.alterOpen && held && held->second == kind) {
         reader = held->first;
         reader->restart();
@@ -453,6 +455,8 @@ std::vector<Served> Run(const Session& session) {
             Close(*reader);
             return alterer.TakeServed();
         }
+        if (session.alterOpen)
+            openedWith = alterer.lastDelivered(kReadRegister, kHardwareRegister);
     }
     reader->emptyHopper();
     reader->load(Scrap());
@@ -461,7 +465,7 @@ std::vector<Served> Run(const Session& session) {
     reader->setTap(tap);
     // An older reader's serial number takes a text dialogue of 150 ms, and every open asks for it.
     ReadRegisters(!kReaders[kind].older);
-    HandleOneDocument(session, ColourRefused(session, kReaders[kind].older, alterer));
+    HandleOneDocument(session, ColourRefused(session, kReaders[kind].older, openedWith));
 
     if (session.alterOpen) {
         Close(*reader);
