@@ -25,6 +25,14 @@ int main(int argc, char** argv) {
                        .data(0x0400, Pattern(64, 3), '1')
                        .data(0x0001FFFC, {'0', '3', '1', '5'}, '3'));
     write("module", FirmwareText().line(fw::kModule9300FirstRecord).data(0x8000, Pattern(32, 4)));
+    write("module9303", FirmwareText()
+                            .format(fw::kFormatModule9303)
+                            .data(0x10100, Pattern(64, 5), '3')
+                            .data(0x30000, Pattern(16, 6), '3'));
+    write("module9302", FirmwareText().format(fw::kFormatModule9302).data(0x4000, Pattern(16, 7)));
+    // Nothing within the module's range.
+    write("module-outside",
+          FirmwareText().format(fw::kFormatModule9300).data(0x100, Pattern(8, 8)));
     write("compact", FirmwareText()
                          .format(fw::kFormatCompactB, "DOV5200")
                          .record('0', 0, {'H', 'W', '_', 'V', 'E', 'R', ':'})

@@ -6,7 +6,67 @@
 #include <cstdio>
 #include <map>
 
+#include <tiffio.h>
+
 using namespace dov::glib::reference;
+
+namespace {
+
+void Put(Bytes& bytes, size_t offset, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i)
+        bytes[offset + i] = static_cast<uint8_t>(value >> 8 * i);
+}
+
+// An 8-bit grey BMP of 32 x 2 pixels whose top row begins black and changes at every pixel: one
+// run more than it has pixels once it is one bit deep.
+Bytes AlternatingBmp() {
+    constexpr int kWidth = 32;
+    constexpr int kDataOffset = 54 + 1024;
+    Bytes bmp(kDataOffset + 2 * kWidth, 255);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    const std::pair<size_t, uint32_t> fields[] = {
+        {2, bmp.size()}, {6, 0},           {10, kDataOffset}, {14, 40},   {18, kWidth}, {22, 2},
+        {30, 0},         {34, 2 * kWidth}, {38, 7876},        {42, 7876}, {46, 0},      {50, 0}};
+    for (const auto& [offset, value] : fields)
+        Put(bmp, offset, value, 4);
+    Put(bmp, 26, 1, 2);
+    Put(bmp, 28, 8, 2);
+    for (uint32_t i = 0; i < 256; ++i)
+        Put(bmp, 54 + 4 * i, i * 0x010101, 4);
+    for (int x = 0; x < kWidth; x += 2)
+        bmp[kDataOffset + kWidth + x] = 0; // the top row is stored last
+    return bmp;
+}
+
+// Bilevel TIFFs of the kinds that other programs write: a palette, one ink, plain strips.
+bool WriteTiff(const char* name, uint16_t photometric, uint32_t height, uint32_t rowsPerStrip) {
+    TIFF* tiff = TIFFOpen(name, "w");
+    if (tiff == nullptr)
+        return false;
+    constexpr uint32_t kWidth = 64;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(tiff, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    if (photometric == PHOTOMETRIC_PALETTE) {
+        uint16_t white[] = {65535, 0};
+        TIFFSetField(tiff, TIFFTAG_COLORMAP, white, white, white);
+    }
+    uint8_t row[kWidth / 8];
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t i = 0; i < sizeof row; ++i)
+            row[i] = static_cast<uint8_t>(y * 37 + i * 11);
+        TIFFWriteScanline(tiff, row, y, 0);
+    }
+    TIFFClose(tiff);
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -34,6 +94,13 @@ int main(int argc, char** argv) {
     };
     for (const auto& [name, bytes] : rawFiles)
         dov::test::WriteBytes(name, bytes);
+    dov::test::WriteBytes("alternating.bmp", AlternatingBmp());
+    if (!WriteTiff("palette.tif", PHOTOMETRIC_PALETTE, 8, 8) ||
+        !WriteTiff("ink.tif", PHOTOMETRIC_SEPARATED, 8, 8) ||
+        !WriteTiff("strips.tif", PHOTOMETRIC_MINISWHITE, 40, 10)) {
+        std::fputs("cannot make the TIFF files\n", stderr);
+        return 1;
+    }
 
     struct Conversion {
         const char* from;
@@ -48,6 +115,8 @@ int main(int argc, char** argv) {
         {"color.qo", GRLIB_FILE_JPEG, "color.jpg"},
         {"grey.qo", GRLIB_FILE_TIFF_G3, "group3.tif"},
         {"grey.qo", GRLIB_FILE_TIFF_G4, "group4.tif"},
+        {"alternating.bmp", GRLIB_FILE_TIFF_G3, "alternating3.tif"},
+        {"alternating.bmp", GRLIB_FILE_TIFF_G4, "alternating4.tif"},
     };
     for (const Conversion& conversion : conversions) {
         if (VBGL_LoadBitMap(conversion.from) != 0 ||

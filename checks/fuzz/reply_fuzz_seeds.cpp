@@ -39,6 +39,30 @@ void WriteSeeds(const std::filesystem::path& folder, const Session& plain,
     }
 }
 
+// For each hardware configuration that the open reads, a colour session whose reply there names
+// another front unit: what colour the reader then takes rests on the block that the open kept.
+void WriteFrontUnitSeeds(const std::filesystem::path& folder, uint8_t reader,
+                         const std::vector<Served>& opening) {
+    constexpr uint8_t kReadRegister = 0x92;
+    constexpr uint8_t kHardwareRegister = 0x10;
+    constexpr uint32_t kFrontUnit = 14;
+    uint8_t occurrence = 0;
+    for (const Served& served : opening) {
+        if (served.request.cmd != kReadRegister || served.request.arg != kHardwareRegister)
+            continue;
+        const Session session{.reader = reader,
+                              .colour = true,
+                              .alterOpen = true,
+                              .alterations = {{.arg = kHardwareRegister,
+                                               .occurrence = occurrence,
+                                               .offset = kFrontUnit,
+                                               .bytes = {0}}}};
+        char name[48];
+        std::snprintf(name, sizeof name, "%u-open-front-unit-%d", reader, occurrence++);
+        dov::test::WriteBytes(folder / name, Encode(session));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +76,7 @@ int main(int argc, char** argv) {
         const auto reader = static_cast<uint8_t>(index);
         const Session opening{.reader = reader, .alterOpen = true};
         const std::vector<Served> whole = Run(opening);
+        WriteFrontUnitSeeds(folder, reader, whole);
         for (const bool colour : {false, true}) {
             const Session held{.reader = reader, .colour = colour};
             const std::vector<Served> afterOpen = Run(held);

@@ -2,6 +2,7 @@
 
 #include "dov_usb.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -141,15 +142,23 @@ public:
                 ++altered[request.cmd == kReadData][request.arg][std::min(occurrence, 7)];
             }
         }
+        lastDelivered_.insert_or_assign({request.cmd, request.arg}, reply);
     }
 
     std::vector<Served> TakeServed() { return std::move(served_); }
+
+    // The latest reply of this kind, as the library received it.
+    std::optional<Bytes> lastDelivered(uint8_t cmd, uint8_t arg) const {
+        const auto delivered = lastDelivered_.find({cmd, arg});
+        return delivered == lastDelivered_.end() ? std::nullopt : std::optional(delivered->second);
+    }
 
 private:
     const Session& session_;
     std::vector<Served> served_;
     size_t requests_ = 0;
     std::map<std::pair<uint8_t, uint8_t>, int> seen_;
+    std::map<std::pair<uint8_t, uint8_t>, Bytes> lastDelivered_;
 };
 
 void Check(bool holds) {
@@ -284,13 +293,26 @@ void ReceiveImages(uint8_t id, const Session& session) {
     }
 }
 
-void HandleOneDocument(const Session& session) {
+constexpr uint8_t kHardwareRegister = 0x10;
+
+// An older reader scans colour only with the front unit that its hardware configuration calls 14.
+// The open reads that block more than once and keeps the last reply, which an alteration may have
+// changed where it left the first alone.
+bool ColourRefused(const Session& session, bool older, const std::optional<Bytes>& hardware) {
+    constexpr size_t kFrontUnit = 14;
+    constexpr uint8_t kColourUnit = 14;
+    return session.colour && older && hardware && hardware->size() > kFrontUnit &&
+           (*hardware)[kFrontUnit] != kColourUnit;
+}
+
+void HandleOneDocument(const Session& session, bool colourRefused) {
     // A window of 64 by 48 dots, 32 dots in from the corner of the side.
     const DOV_REG_WINDOWS windows =
         session.window ? DOV_REG_WINDOWS{.x1 = 2, .y1 = 2, .w1 = 4, .h1 = 3} : DOV_REG_WINDOWS{};
     const DOV_RESULT set =
         DOV_SetRegister_Image(kHandle, session.colour ? 2 : 1, 4, 8, 3, 0, 0, 0, 0, 0, &windows);
-    Check(set < 100 || set > 110); // the arguments are good
+    // The arguments are good, unless the reader said that it cannot take them.
+    Check(set < 100 || set > 110 || (colourRefused && set == 101));
     // Both codelines, the optical one as a record of tagged OCR-B readings, or the magnetic one.
     constexpr uint8_t kTaggedOcrB = 0x8A;
     if (session.bothCodelines)
@@ -414,6 +436,7 @@ std::vector<Served> Run(const Session& session) {
     };
 
     std::optional<sim::Reader> reader;
+    std::optional<Bytes> openedWith; // the hardware block that an altered open went by
     if (!session.alterOpen && held && held->second == kind) {
         reader = held->first;
         reader->restart();
@@ -432,6 +455,8 @@ std::vector<Served> Run(const Session& session) {
             Close(*reader);
             return alterer.TakeServed();
         }
+        if (session.alterOpen)
+            openedWith = alterer.lastDelivered(kReadRegister, kHardwareRegister);
     }
     reader->emptyHopper();
     reader->load(Scrap());
@@ -440,7 +465,7 @@ std::vector<Served> Run(const Session& session) {
     reader->setTap(tap);
     // An older reader's serial number takes a text dialogue of 150 ms, and every open asks for it.
     ReadRegisters(!kReaders[kind].older);
-    HandleOneDocument(session);
+    HandleOneDocument(session, ColourRefused(session, kReaders[kind].older, openedWith));
 
     if (session.alterOpen) {
         Close(*reader);

@@ -181,12 +181,15 @@ GRLIB_API GRLIB_HANDLE GRLIB_CALL GRLIB_CopyBitMap(GRLIB_HANDLE handle);
  */
 GRLIB_API int32_t GRLIB_CALL GRLIB_ConvertQRtoBitMap(GRLIB_HANDLE handle, const void* qrImage);
 /* Replaces the image with a file's: BMP (uncompressed; 1, 8 or 24 bits), JPEG (JFIF), bilevel TIFF,
- * QR, QO or QC, told apart by content. A TIFF is turned upright as its Orientation says. A
- * resolution in metric units becomes the nearest dpi; a file that gives none, or only the shape of
- * a pixel, gives 0 dpi. A failure leaves no image. GRLIB_ERR_OPEN when the file cannot be opened,
- * GRLIB_ERR_READ when it is cut short or damaged (a TIFF directory that libtiff has to mend
- * included), GRLIB_ERR_BAD_MAGIC, GRLIB_ERR_BAD_FORMAT; DOV_CONV_ERR_FAILED for a bad image inside
- * a QC file.
+ * QR, QO or QC, told apart by content. The file is opened for reading only. A TIFF is turned
+ * upright as its Orientation says. A resolution in metric units becomes the nearest dpi; a file
+ * that gives none, or only the shape of a pixel, gives 0 dpi. A failure leaves no image.
+ * GRLIB_ERR_OPEN when the file cannot be opened, GRLIB_ERR_READ when it is cut short or damaged
+ * (any warning of libjpeg's that a pixel may depend on, and a TIFF directory that libtiff has to
+ * mend, included), GRLIB_ERR_BAD_MAGIC, GRLIB_ERR_BAD_FORMAT (also for a TIFF palette that is not
+ * black and white, a photometric that cannot be shown the right way round, and an image left 0
+ * pixels wide or high by the width alignment); DOV_CONV_ERR_FAILED for a bad image inside a QC
+ * file.
  */
 GRLIB_API int32_t GRLIB_CALL GRLIB_LoadBitMap(GRLIB_HANDLE handle, const char* path);
 

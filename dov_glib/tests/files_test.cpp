@@ -1,10 +1,18 @@
 #include "helpers.h"
 
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <random>
+#include <string_view>
 
+// clang-format off
 #include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
 #include <tiffio.h>
 
 namespace dov::glib::tests {
@@ -20,6 +28,10 @@ struct TiffOptions {
     float yResolution = 0;  // 0 for no tag
     int resolutionUnit = 0; // 0 for no tag
     int orientation = 0;    // 0 for no tag
+    // Entries 0 and 1 of a colour map: red, green, blue each.
+    std::optional<std::array<uint16_t, 6>> colorMap;
+    const char* software = nullptr;
+    const Bytes* codedStrip = nullptr; // written as it stands in place of the picture's rows
 };
 
 Bytes ToTiff(Picture picture, const TiffOptions& options = {}) {
@@ -38,7 +50,19 @@ Bytes ToTiff(Picture picture, const TiffOptions& options = {}) {
                                      {TIFFTAG_ORIENTATION, options.orientation}})
         if (value != 0)
             TIFFSetField(tiff, tag, value);
-    for (int y = 0; y < picture.height; ++y)
+    if (options.colorMap) {
+        const auto& map = *options.colorMap;
+        const uint16_t red[] = {map[0], map[3]};
+        const uint16_t green[] = {map[1], map[4]};
+        const uint16_t blue[] = {map[2], map[5]};
+        TIFFSetField(tiff, TIFFTAG_COLORMAP, red, green, blue);
+    }
+    if (options.software != nullptr)
+        TIFFSetField(tiff, TIFFTAG_SOFTWARE, options.software);
+    if (options.codedStrip != nullptr)
+        TIFFWriteRawStrip(tiff, 0, const_cast<uint8_t*>(options.codedStrip->data()),
+                          static_cast<tmsize_t>(options.codedStrip->size()));
+    for (int y = 0; options.codedStrip == nullptr && y < picture.height; ++y)
         TIFFWriteScanline(tiff, &picture.pixels[y * TIFFScanlineSize(tiff)], y, 0);
     TIFFClose(tiff);
     return ReadBytes("made.tif");
@@ -68,6 +92,27 @@ Bytes WithOneStripEntry(Bytes tiff) {
         Put(tiff, entry + 8, 4, first);
     }
     return tiff;
+}
+
+// Strip `strip`'s entry in the byte count list replaced.
+Bytes WithStripByteCount(Bytes tiff, uint32_t strip, uint32_t count) {
+    const size_t entry = TiffEntry(tiff, TIFFTAG_STRIPBYTECOUNTS);
+    const int valueSize = Get(tiff, entry + 2, 2) == TIFF_SHORT ? 2 : 4;
+    Put(tiff, Get(tiff, entry + 8, 4) + strip * valueSize, valueSize, count);
+    return tiff;
+}
+
+// Two entries of the directory exchanged, so that the tags are no longer in order.
+Bytes WithEntriesExchanged(Bytes tiff, int first, int second) {
+    const size_t entries = Get(tiff, 4, 4) + 2;
+    std::swap_ranges(tiff.begin() + entries + 12 * first, tiff.begin() + entries + 12 * first + 12,
+                     tiff.begin() + entries + 12 * second);
+    return tiff;
+}
+
+// A tag's count of values replaced.
+Bytes WithValueCount(const Bytes& tiff, uint32_t tag, uint32_t count) {
+    return Patched(tiff, TiffEntry(tiff, tag) + 4, 4, count);
 }
 
 // The last entry of the directory renamed to a private tag that no reader knows.
@@ -119,6 +164,59 @@ Bytes Saved(const Bytes& source, GRLIB_FILE_TYPE type) {
 size_t FindMarker(const Bytes& jpeg, uint8_t code) {
     const Bytes marker{0xFF, code};
     return std::search(jpeg.begin(), jpeg.end(), marker.begin(), marker.end()) - jpeg.begin();
+}
+
+// The codes of the warnings that libjpeg gives when it decodes a file through stdio; -1 for an
+// error.
+std::vector<int> JpegWarnings(const Bytes& jpeg) {
+    struct Errors : jpeg_error_mgr {
+        std::vector<int> warnings;
+        std::jmp_buf escape;
+    };
+    WriteBytes("warned.jpg", jpeg);
+    std::FILE* file = std::fopen("warned.jpg", "rb");
+    Errors errors;
+    jpeg_decompress_struct info{};
+    info.err = jpeg_std_error(&errors);
+    errors.emit_message = [](j_common_ptr common, int level) {
+        if (level < 0)
+            static_cast<Errors*>(common->err)->warnings.push_back(common->err->msg_code);
+    };
+    errors.error_exit = [](j_common_ptr common) {
+        std::longjmp(static_cast<Errors*>(common->err)->escape, 1);
+    };
+    if (setjmp(errors.escape) == 0) {
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, file);
+        jpeg_read_header(&info, TRUE);
+        jpeg_start_decompress(&info);
+        Bytes row(info.output_width * info.output_components);
+        JSAMPROW rows[] = {row.data()};
+        while (info.output_scanline < info.output_height)
+            jpeg_read_scanlines(&info, rows, 1);
+        jpeg_finish_decompress(&info);
+    } else {
+        errors.warnings.push_back(-1);
+    }
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return errors.warnings;
+}
+
+// The file with sixteen 1 bits, a code that no Huffman table has, at the first place in its coded
+// data where libjpeg warns of that and nothing else.
+Bytes WithBadHuffmanCode(const Bytes& jpeg) {
+    const size_t scan = FindMarker(jpeg, 0xDA) + 2;
+    const size_t data = scan + (size_t{jpeg[scan]} << 8 | jpeg[scan + 1]);
+    for (size_t at = data + 16; at + 8 < FindMarker(jpeg, 0xD9); at += 7) {
+        Bytes bad = jpeg;
+        for (const uint8_t byte : {0xFF, 0x00, 0xFF, 0x00})
+            bad[at++] = byte;
+        if (JpegWarnings(bad) == std::vector{int{JWRN_HUFF_BAD_CODE}})
+            return bad;
+    }
+    ADD_FAILURE() << "no place for a bad code";
+    return jpeg;
 }
 
 Bytes Cut(Bytes bytes, size_t count) {
@@ -443,15 +541,227 @@ TEST(Load, ABadFileGivesItsCodeQuietlyAndLeavesNoImage) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+Picture Inverted(Picture picture) {
+    for (uint8_t& byte : picture.pixels)
+        byte = static_cast<uint8_t>(~byte);
+    return picture;
+}
+
+// 1 bit, as wide as the longest run that a fax code has, rows of runs of every length: one row for
+// each length, both colours in turn, a row that begins black and changes at every pixel, and random
+// rows.
+Picture EveryRunLength() {
+    constexpr int kWidth = 2624;
+    Picture picture{kWidth, 0, 1};
+    const auto addRow = [&](auto nextRun, bool black) {
+        Bytes row(kWidth / 8);
+        for (int x = 0; x < kWidth; black = !black) {
+            const int run = std::min(nextRun(), kWidth - x);
+            for (int i = x; black && i < x + run; ++i)
+                row[i / 8] |= static_cast<uint8_t>(0x80 >> i % 8);
+            x += run;
+        }
+        picture.pixels.insert(picture.pixels.end(), row.begin(), row.end());
+        ++picture.height;
+    };
+    addRow([] { return 1; }, true);
+    addRow([] { return kWidth; }, true);
+    for (int run = 1; run <= 2600; run += run < 70 ? 1 : 61)
+        addRow([run] { return run; }, run % 2 == 0);
+    std::mt19937 random(7);
+    for (int row = 0; row < 20; ++row)
+        addRow([&] { return 1 + static_cast<int>(random() % 2700); }, row % 2 == 0);
+    return picture;
+}
+
+TEST(Load, DamageThatACodecNoticesIsRefusedAndIntactFilesLoad) {
+    const Bytes jpeg = Saved(ToBmp(Noise(256, 256)), GRLIB_FILE_JPEG);
+    const size_t scan = FindMarker(jpeg, 0xDA) + 2;
+    const size_t coded = scan + (size_t{jpeg[scan]} << 8 | jpeg[scan + 1]);
+    Bytes repeated = jpeg;
+    repeated.insert(repeated.begin() + coded + 4608, jpeg.begin() + coded + 4096,
+                    jpeg.begin() + coded + 4608);
+    const Picture fromJpeg = Handle(jpeg).picture();
+
+    const Picture bilevel = Noise(64, 8, 1);
+    const Bytes plain = ToTiff(bilevel, {.compression = COMPRESSION_NONE});
+    const Bytes strips =
+        ToTiff(Noise(320, 192, 1), {.compression = COMPRESSION_NONE, .rowsPerStrip = 10});
+    const auto palette = [&](std::array<uint16_t, 6> map) {
+        return ToTiff(
+            bilevel,
+            {.compression = COMPRESSION_NONE, .photometric = PHOTOMETRIC_PALETTE, .colorMap = map});
+    };
+    const auto photometric = [&](uint32_t value) {
+        return WithTiffTag(plain, TIFFTAG_PHOTOMETRIC, value);
+    };
+
+    // The first row begins black and changes at every pixel.
+    Picture grey{32, 2, 8, Bytes(64, 255)};
+    for (int x = 0; x < 32; x += 2)
+        grey.pixels[x] = 0;
+    const Picture fromGrey{32, 2, 1, {0xAA, 0xAA, 0xAA, 0xAA, 0, 0, 0, 0}};
+
+    struct Case {
+        const char* what;
+        Bytes file;
+        int code;
+        Picture picture = {};
+    };
+    const Case cases[] = {
+        {"JPEG with a block of its data repeated", repeated, GRLIB_ERR_READ},
+        {"JPEG with a bad Huffman code", WithBadHuffmanCode(jpeg), GRLIB_ERR_READ},
+        {"JPEG scan that is not sequential", Patched(jpeg, scan + 6, 1, 62), GRLIB_ERR_READ},
+        {"JPEG of a newer JFIF revision", Patched(jpeg, FindMarker(jpeg, 0xE0) + 9, 1, 2), 0,
+         fromJpeg},
+        {"TIFF plain strip holding half its rows", WithStripByteCount(strips, 5, 200),
+         GRLIB_ERR_READ},
+        {"TIFF plain strip of no bytes", WithStripByteCount(strips, 5, 0), GRLIB_ERR_READ},
+        {"TIFF plain strips", strips, 0, Noise(320, 192, 1)},
+        {"TIFF palette white, black", palette({65535, 65535, 65535, 0, 0, 0}), 0, bilevel},
+        {"TIFF palette black, white", palette({0, 0, 0, 65535, 65535, 65535}), 0,
+         Inverted(bilevel)},
+        {"TIFF palette of 8-bit levels", palette({0, 0, 0, 255, 255, 255}), 0, Inverted(bilevel)},
+        {"TIFF palette red, blue", palette({65535, 0, 0, 0, 0, 65535}), GRLIB_ERR_BAD_FORMAT},
+        {"TIFF palette of two greys", palette({0, 0, 0, 32768, 32768, 32768}),
+         GRLIB_ERR_BAD_FORMAT},
+        {"TIFF palette white, white", palette({65535, 65535, 65535, 65535, 65535, 65535}),
+         GRLIB_ERR_BAD_FORMAT},
+        {"TIFF one ink", photometric(PHOTOMETRIC_SEPARATED), 0, bilevel},
+        {"TIFF RGB of one sample", photometric(PHOTOMETRIC_RGB), GRLIB_ERR_BAD_FORMAT},
+        {"TIFF mask", photometric(PHOTOMETRIC_MASK), GRLIB_ERR_BAD_FORMAT},
+        {"TIFF ICC Lab", photometric(PHOTOMETRIC_ICCLAB), GRLIB_ERR_BAD_FORMAT},
+        {"TIFF ITU Lab", photometric(PHOTOMETRIC_ITULAB), GRLIB_ERR_BAD_FORMAT},
+        {"TIFF LogL", photometric(PHOTOMETRIC_LOGL), GRLIB_ERR_BAD_FORMAT},
+        {"TIFF tags out of order", WithEntriesExchanged(plain, 1, 2), 0, bilevel},
+        {"TIFF text without its null",
+         WithValueCount(ToTiff(bilevel, {.software = "abc"}), TIFFTAG_SOFTWARE, 3), 0, bilevel},
+        {"TIFF turned to nothing across", ToTiff(Noise(96, 20, 1), {.orientation = 6}),
+         GRLIB_ERR_BAD_FORMAT},
+        {"BMP aligned to nothing", ToBmp(Noise(3, 2)), GRLIB_ERR_BAD_FORMAT},
+        {"group 3 of this library", Saved(ToBmp(grey), GRLIB_FILE_TIFF_G3), 0, fromGrey},
+        {"group 4 of this library", Saved(ToBmp(grey), GRLIB_FILE_TIFF_G4), 0, fromGrey},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& file : cases) {
+        const Handle handle(ToBmp(Noise(32, 4)));
+        EXPECT_EQ(handle.load(file.file), file.code) << file.what;
+        EXPECT_EQ(handle.hasImage(), file.code == 0) << file.what;
+        if (file.code == 0) {
+            EXPECT_EQ(handle.picture(), file.picture) << file.what;
+        }
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Every width that the library writes at 1 bit is a multiple of 32, so a row that begins black and
+// changes at every pixel has one run more than pixels; runs of every length pass as well.
+TEST(Tiff, WhatTheLibrarySavesLoadsBackAndSavesTheSameBytes) {
+    const Picture picture = EveryRunLength();
+    const Handle source(ToTiff(picture));
+    ASSERT_EQ(source.picture(), picture);
+    for (const GRLIB_FILE_TYPE type :
+         {GRLIB_FILE_TIFF_G3, GRLIB_FILE_TIFF_G4, GRLIB_FILE_TIFF_G4_AS_IS}) {
+        ASSERT_EQ(GRLIB_SaveBitMap(source, type, "first"), 0) << type;
+        const Handle loaded(ReadBytes("first"));
+        EXPECT_EQ(loaded.picture(), picture) << type;
+        ASSERT_EQ(GRLIB_SaveBitMap(loaded, type, "again"), 0) << type;
+        EXPECT_EQ(ReadBytes("again"), ReadBytes("first")) << type;
+    }
+}
+
+// Code words of one-dimensional group 3 data, as bits most significant first.
+class FaxBits {
+public:
+    FaxBits& operator<<(std::string_view code) {
+        for (const char bit : code) {
+            if (used_ % 8 == 0)
+                bytes_.push_back(0);
+            if (bit == '1')
+                bytes_.back() |= static_cast<uint8_t>(0x80 >> used_ % 8);
+            ++used_;
+        }
+        return *this;
+    }
+    const Bytes& bytes() const { return bytes_; }
+
+private:
+    Bytes bytes_;
+    size_t used_ = 0;
+};
+
+// The first row begins black and changes at every pixel, which sends the strip past libtiff to the
+// library's own decoder; the second row is coded as each case says, and the rest are white. Codes
+// that break the rules must be refused, not drawn, even where they add up to a row. The image is
+// tall enough that libtiff reads a strip long enough for a run of over 2^32 pixels.
+TEST(Tiff, OwnGroup3DecoderRefusesCodesThatBreakTheRules) {
+    constexpr int kWidth = 1056;
+    constexpr int kHeight = 2000;
+    constexpr std::string_view kEndOfLine = "000000000001";
+    constexpr std::string_view kWhite0 = "00110101", kWhite1 = "000111", kBlack1 = "010";
+    constexpr std::string_view kWhite32 = "00011011", kWhite64 = "11011", kWhite1024 = "011010101";
+    constexpr std::string_view kWhite2560 = "000000011111", kBlack32 = "000001101010";
+    const auto file = [&](const auto& secondRow, bool secondEndOfLine = true) {
+        FaxBits bits;
+        bits << kEndOfLine << kWhite0;
+        for (int x = 0; x < kWidth; x += 2)
+            bits << kBlack1 << kWhite1;
+        if (secondEndOfLine)
+            bits << kEndOfLine;
+        secondRow(bits);
+        for (int y = 2; y < kHeight; ++y)
+            bits << kEndOfLine << kWhite1024 << kWhite32;
+        for (int i = 0; i < 6; ++i)
+            bits << kEndOfLine;
+        return ToTiff({kWidth, kHeight, 1}, {.compression = COMPRESSION_CCITTFAX3,
+                                             .rowsPerStrip = kHeight,
+                                             .codedStrip = &bits.bytes()});
+    };
+    // 1024 white pixels and 32 black ones, by make-up and terminating codes.
+    const auto intact = [&](FaxBits& bits) { bits << kWhite1024 << kWhite0 << kBlack32; };
+    // The white run of the same row as a make-up code repeated.
+    const auto madeUpOf = [&](std::string_view code, int times) {
+        return [=](FaxBits& bits) {
+            for (int i = 0; i < times; ++i)
+                bits << code;
+            bits << kWhite0 << kBlack32;
+        };
+    };
+    Picture picture{kWidth, kHeight, 1, Bytes(kWidth / 8 * kHeight, 0)};
+    std::fill_n(picture.pixels.begin(), kWidth / 8, 0xAA);
+    std::fill_n(picture.pixels.begin() + kWidth / 4 - 4, 4, 0xFF);
+
+    const std::tuple<const char*, Bytes, int> cases[] = {
+        {"intact", file(intact), 0},
+        {"a row without its end-of-line code", file(intact, false), GRLIB_ERR_READ},
+        {"make-up codes of 64 in a row", file(madeUpOf(kWhite64, 16)), GRLIB_ERR_READ},
+        // 1677722 runs of 2560 come to 1024 beyond 2^32.
+        {"a run too long to count", file(madeUpOf(kWhite2560, 1677722)), GRLIB_ERR_READ},
+        {"a row cut short", file([&](FaxBits& bits) { bits << kWhite1024 << kWhite0; }),
+         GRLIB_ERR_READ},
+    };
+    for (const auto& [what, bytes, code] : cases) {
+        const Handle handle;
+        EXPECT_EQ(handle.load(bytes), code) << what;
+        if (code == 0) {
+            EXPECT_EQ(handle.picture(), picture) << what;
+        }
+    }
+}
+
 TEST(Save, RefusesWhatATypeCannotHoldBeforeCreatingTheFile) {
     const std::tuple<Picture, int, int> cases[] = {
         {Noise(8, 2), 3, GRLIB_ERR_BAD_KIND},       {Noise(8, 2), 10, GRLIB_ERR_BAD_KIND},
         {Noise(8, 2), 8, GRLIB_ERR_BAD_FORMAT},     {Noise(8, 2, 24), 7, GRLIB_ERR_BAD_KIND},
-        {Noise(32, 2, 1), 4, GRLIB_ERR_BAD_FORMAT}, {Noise(3, 2), 2, GRLIB_ERR_BAD_FORMAT},
-        {Noise(3, 2), 4, GRLIB_ERR_BAD_FORMAT},     {Noise(3, 2), 7, GRLIB_ERR_BAD_FORMAT},
+        {Noise(32, 2, 1), 4, GRLIB_ERR_BAD_FORMAT},
     };
     for (const auto& [picture, type, code] : cases)
         EXPECT_EQ(GRLIB_SaveBitMap(Handle(ToBmp(picture)), type, "out"), code) << type;
+    // Three scan lines make an image 3 pixels wide, which has nothing left once aligned.
+    const Handle narrow;
+    ASSERT_EQ(GRLIB_ConvertQRtoBitMap(narrow, Make(QrSample{.lines = 3}).data()), 0);
+    for (const int type : {2, 4, 7})
+        EXPECT_EQ(GRLIB_SaveBitMap(narrow, type, "out"), GRLIB_ERR_BAD_FORMAT) << type;
     EXPECT_FALSE(std::filesystem::exists("out"));
 }
 

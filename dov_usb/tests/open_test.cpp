@@ -173,6 +173,23 @@ TEST_F(Opening, AFailedTransferAnywhereLeavesNothingOpen) {
     EXPECT_EQ(TryOpen(), 0);
 }
 
+// The hardware configuration names the reader's units, its firmware level and its recognition;
+// zeros in place of what a short reply leaves out would open another reader than this one.
+TEST_F(Opening, RefusesAHardwareConfigurationCutShort) {
+    for (const char* model : {"DOV7200", "DOV7206"}) {
+        for (const size_t length : {size_t{0}, size_t{9}, size_t{45}, size_t{46}}) {
+            Attach({.model = model});
+            reader.setTap([&](const sim::Exchange& request, Bytes& reply) {
+                if (request.cmd == 0x92 && request.arg == 0x10)
+                    reply.resize(length);
+            });
+            EXPECT_EQ(TryOpen(), length == 46 ? 0 : 200) << model << " " << length;
+            EXPECT_EQ(reader.openHandles(), length == 46 ? 4 : 0) << model << " " << length;
+            reader.setTap({});
+        }
+    }
+}
+
 TEST_F(Opening, SerialNumbersComeInEveryForm) {
     const auto serialOf = [this](const char* model, int level, const char* config) {
         Open({.model = model, .firmwareLevel = level, .userConfig = config});

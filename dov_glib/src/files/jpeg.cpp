@@ -2,7 +2,9 @@
 #include "files/formats.h"
 #include "image/failure.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <span>
 
 // clang-format off
 #include <jpeglib.h>
@@ -47,12 +49,11 @@ private:
         std::longjmp(static_cast<Codec*>(info->client_data)->escape_, 1);
     }
 
-    // libjpeg makes up grey for data that is missing or garbled, and only warns. Half a cheque must
-    // not pass for a whole one.
-    static void OnWarning(j_common_ptr info, int /*level*/) {
-        const int code = info->err->msg_code;
-        if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE ||
-            code == JWRN_MUST_RESYNC || code == JWRN_BOGUS_PROGRESSION)
+    // libjpeg makes up grey for data that is missing or garbled, skips what it cannot place, and
+    // only warns. Half a cheque must not pass for a whole one, so every warning is a failure but
+    // the one about a newer JFIF revision, which changes no pixel. Levels of 0 and up are traces.
+    static void OnWarning(j_common_ptr info, int level) {
+        if (level < 0 && info->err->msg_code != JWRN_JFIF_MAJOR)
             Escape(info);
     }
 
@@ -63,6 +64,56 @@ private:
 };
 
 using Decompressor = Codec<jpeg_decompress_struct>;
+
+// Hands libjpeg a file in memory a little at a time. With a whole block's worth of data in its
+// buffer, libjpeg-turbo decodes by a faster way that takes a bad Huffman code for a zero without a
+// warning; it goes the way that warns while its buffer holds less than 512 bytes for each block of
+// a unit. At the end it gets an end-of-image marker, and the warning of a file cut short.
+class ChunkedSource : public jpeg_source_mgr {
+public:
+    explicit ChunkedSource(std::span<const uint8_t> bytes) : rest_(bytes) {
+        next_input_byte = nullptr;
+        bytes_in_buffer = 0;
+        init_source = [](j_decompress_ptr) {};
+        fill_input_buffer = Fill;
+        skip_input_data = Skip;
+        resync_to_restart = jpeg_resync_to_restart;
+        term_source = [](j_decompress_ptr) {};
+    }
+
+private:
+    static constexpr size_t kChunk = 256;
+
+    static boolean Fill(j_decompress_ptr info) {
+        static constexpr JOCTET kEnd[] = {0xFF, JPEG_EOI};
+        auto& self = *static_cast<ChunkedSource*>(info->src);
+        if (self.rest_.empty()) {
+            WARNMS(info, JWRN_JPEG_EOF);
+            self.next_input_byte = kEnd;
+            self.bytes_in_buffer = sizeof kEnd;
+            return TRUE;
+        }
+        const size_t count = std::min(kChunk, self.rest_.size());
+        self.next_input_byte = self.rest_.data();
+        self.bytes_in_buffer = count;
+        self.rest_ = self.rest_.subspan(count);
+        return TRUE;
+    }
+
+    static void Skip(j_decompress_ptr info, long count) {
+        auto& self = *static_cast<ChunkedSource*>(info->src);
+        while (count > static_cast<long>(self.bytes_in_buffer)) {
+            count -= static_cast<long>(self.bytes_in_buffer);
+            Fill(info);
+        }
+        if (count > 0) {
+            self.next_input_byte += count;
+            self.bytes_in_buffer -= static_cast<size_t>(count);
+        }
+    }
+
+    std::span<const uint8_t> rest_;
+};
 
 // Huffman coding spends at least one bit on every block. Arithmetic coding has no such floor.
 bool CanHoldItsImage(const Decompressor& jpeg, uint64_t fileSize) {
@@ -86,9 +137,10 @@ Resolution JfifResolution(UINT8 unit, UINT16 density) {
 Image ReadJpeg(InputFile& file) {
     const std::vector<uint8_t> bytes = file.readStart(file.size());
     Decompressor jpeg(GRLIB_ERR_READ);
+    ChunkedSource source(bytes);
     jpeg.run([&](j_decompress_ptr info) {
         jpeg_create_decompress(info);
-        jpeg_mem_src(info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        info->src = &source;
         jpeg_read_header(info, TRUE);
         jpeg_calc_output_dimensions(info);
     });

@@ -52,6 +52,8 @@ Image LoadImageFile(const char* path, const GRLIB_COLOR_COEFF& matrix) {
     InputFile file(path);
     Image image = ReadAnyFormat(file, matrix);
     image.alignWidth();
+    // Too narrow to keep a pixel once aligned, or turned so.
+    Require(!image.empty(), GRLIB_ERR_BAD_FORMAT);
     return image;
 }
 

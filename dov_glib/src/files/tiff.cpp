@@ -1,4 +1,5 @@
 #include "dov_glib.h"
+#include "files/fax_lines.h"
 #include "files/formats.h"
 #include "files/tiff_stream.h"
 #include "image/failure.h"
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <span>
+#include <string_view>
 
 namespace dov::glib {
 namespace {
@@ -40,10 +43,51 @@ uint64_t LeastData(TIFF* tiff, uint32_t height) {
     }
 }
 
+uint32_t RowsPerStrip(TIFF* tiff, uint32_t height) {
+    uint32_t rows = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
+    return std::clamp(rows, 1U, std::max(height, 1U));
+}
+
+uint32_t RowsInStrip(TIFF* tiff, uint32_t strip, uint32_t height) {
+    const uint32_t rows = RowsPerStrip(tiff, height);
+    return std::min(rows, height - std::min(height, strip * rows));
+}
+
+// libtiff reads a plain strip whole from its offset however short its count is, which takes in the
+// next strip's bytes, so each count must cover its rows.
 void ExpectStrips(TIFF* tiff, uint32_t height, const InputFile& file) {
     file.expect(0, LeastData(tiff, height));
-    for (uint32_t strip = 0; strip < TIFFNumberOfStrips(tiff); ++strip)
-        file.expect(TIFFGetStrileOffset(tiff, strip), TIFFGetStrileByteCount(tiff, strip));
+    const bool plain =
+        Tag<uint16_t>(tiff, TIFFTAG_COMPRESSION).value_or(COMPRESSION_NONE) == COMPRESSION_NONE;
+    for (uint32_t strip = 0; strip < TIFFNumberOfStrips(tiff); ++strip) {
+        const uint64_t count = TIFFGetStrileByteCount(tiff, strip);
+        file.expect(TIFFGetStrileOffset(tiff, strip), count);
+        Require(!plain || count >= TIFFVStripSize64(tiff, RowsInStrip(tiff, strip, height)),
+                GRLIB_ERR_READ);
+    }
+}
+
+// Some releases of libtiff keep room for only as many runs as a row of one-dimensional group 3
+// data has pixels, and refuse a row that begins black and changes at every pixel, which needs one
+// more. Such a strip is decoded here instead.
+bool OutOfRuns(TIFF* tiff, std::string_view complaint) {
+    uint32_t options = 0;
+    return Tag<uint16_t>(tiff, TIFFTAG_COMPRESSION) == COMPRESSION_CCITTFAX3 &&
+           (TIFFGetFieldDefaulted(tiff, TIFFTAG_GROUP3OPTIONS, &options) != 1 ||
+            (options & (GROUP3OPT_2DENCODING | GROUP3OPT_UNCOMPRESSED)) == 0) &&
+           complaint.starts_with("Buffer overflow");
+}
+
+tmsize_t DecodeOwnStrip(const TiffStream& tiff, uint32_t strip, const Image& image,
+                        std::span<uint8_t> target) {
+    const uint32_t rows = RowsInStrip(tiff, strip, static_cast<uint32_t>(image.height()));
+    const std::span<const uint8_t> data =
+        std::span(tiff.bytes())
+            .subspan(TIFFGetStrileOffset(tiff, strip), TIFFGetStrileByteCount(tiff, strip));
+    const bool reversed = Tag<uint16_t>(tiff, TIFFTAG_FILLORDER) == FILLORDER_LSB2MSB;
+    DecodeFaxLines(data, reversed, static_cast<uint32_t>(image.width()), rows, target);
+    return static_cast<tmsize_t>(size_t{rows} * static_cast<size_t>(image.stride()));
 }
 
 // libtiff delivers the leftmost pixel in the most significant bit whatever the file's fill order.
@@ -51,10 +95,16 @@ void ExpectStrips(TIFF* tiff, uint32_t height, const InputFile& file) {
 void ReadStrips(const TiffStream& tiff, Image& image) {
     std::span<uint8_t> rest = image.bytes();
     std::memset(rest.data(), 0, rest.size());
+    int decodedHere = 0;
     for (uint32_t strip = 0; strip < TIFFNumberOfStrips(tiff); ++strip) {
-        const tmsize_t count =
+        tmsize_t count =
             TIFFReadEncodedStrip(tiff, strip, rest.data(), static_cast<tmsize_t>(rest.size()));
-        Require(count > 0 && tiff.complaints() == 0, GRLIB_ERR_READ);
+        if (count < 0 && tiff.complaints() == decodedHere + 1 &&
+            OutOfRuns(tiff, tiff.lastComplaint())) {
+            count = DecodeOwnStrip(tiff, strip, image, rest);
+            ++decodedHere;
+        }
+        Require(count > 0 && tiff.complaints() == decodedHere, GRLIB_ERR_READ);
         rest = rest.subspan(static_cast<size_t>(count));
     }
     Require(rest.empty(), GRLIB_ERR_READ);
@@ -98,6 +148,37 @@ Resolution ResolutionOf(TIFF* tiff, uint32_t tag) {
     }
 }
 
+// The kinds of one-sample image that can be shown the right way round, and whether a set bit
+// stands for white in each. A palette must be black and white.
+bool SetBitIsWhite(TIFF* tiff, uint16_t photometric) {
+    switch (photometric) {
+    case PHOTOMETRIC_MINISWHITE:
+    case PHOTOMETRIC_SEPARATED: // one ink: a set bit is ink
+        return false;
+    case PHOTOMETRIC_MINISBLACK: return true;
+    case PHOTOMETRIC_PALETTE: {
+        const uint16_t* red = nullptr;
+        const uint16_t* green = nullptr;
+        const uint16_t* blue = nullptr;
+        Require(TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue) == 1,
+                GRLIB_ERR_BAD_FORMAT);
+        // Some programs write the levels of a colour map from 0 to 255 instead of to 65535.
+        const bool eightBit =
+            std::max({red[0], red[1], green[0], green[1], blue[0], blue[1]}) <= 255;
+        const auto level = [&](int entry) -> int {
+            if (red[entry] != green[entry] || green[entry] != blue[entry])
+                return -1;
+            return eightBit ? red[entry] * 257 : red[entry];
+        };
+        const auto isWhite = [&](int entry) { return level(entry) >= 0xFF00; };
+        const auto isBlack = [&](int entry) { return level(entry) == 0; };
+        Require((isBlack(0) && isWhite(1)) || (isWhite(0) && isBlack(1)), GRLIB_ERR_BAD_FORMAT);
+        return isWhite(1);
+    }
+    default: throw Failure{GRLIB_ERR_BAD_FORMAT};
+    }
+}
+
 bool WithinBounds(uint32_t width, uint32_t height) {
     return width <= kWidestImage && uint64_t{std::max(width, 8U)} * height <= kMostPixels;
 }
@@ -111,7 +192,8 @@ Image ReadTiff(InputFile& file) {
     Require(Tag<uint16_t>(tiff, TIFFTAG_BITSPERSAMPLE).value_or(1) == 1 &&
                 Tag<uint16_t>(tiff, TIFFTAG_SAMPLESPERPIXEL).value_or(1) == 1 && !TIFFIsTiled(tiff),
             GRLIB_ERR_BAD_FORMAT);
-    const auto photometric = RequiredTag<uint16_t>(tiff, TIFFTAG_PHOTOMETRIC);
+    const bool setBitIsWhite =
+        SetBitIsWhite(tiff, RequiredTag<uint16_t>(tiff, TIFFTAG_PHOTOMETRIC));
     RequiredTag<uint16_t>(tiff, TIFFTAG_FILLORDER);
     const auto width = RequiredTag<uint32_t>(tiff, TIFFTAG_IMAGEWIDTH);
     const auto height = RequiredTag<uint32_t>(tiff, TIFFTAG_IMAGELENGTH);
@@ -127,7 +209,7 @@ Image ReadTiff(InputFile& file) {
     image.traits.x = ResolutionOf(tiff, TIFFTAG_XRESOLUTION);
     image.traits.y = ResolutionOf(tiff, TIFFTAG_YRESOLUTION);
     ReadStrips(tiff, image);
-    if (photometric != PHOTOMETRIC_MINISWHITE)
+    if (setBitIsWhite)
         for (uint8_t& byte : image.bytes())
             byte = static_cast<uint8_t>(~byte);
     if (placement.transposed || placement.columnsReversed || placement.rowsReversed)

@@ -73,8 +73,18 @@ toff_t TiffStream::Size(thandle_t handle) {
 
 int TiffStream::Complain(TIFF* /*tiff*/, void* handle, const char* /*module*/, const char* format,
                          va_list /*arguments*/) {
-    if (!std::string_view(format).starts_with("Unknown field with tag"))
-        ++StreamOf(handle).complaints_;
+    static constexpr std::string_view kHarmless[] = {
+        "Unknown field with tag",
+        "Invalid TIFF directory; tags are not sorted",
+        "ASCII value for tag",
+    };
+    const std::string_view text(format);
+    if (std::none_of(std::begin(kHarmless), std::end(kHarmless),
+                     [&](std::string_view harmless) { return text.starts_with(harmless); })) {
+        TiffStream& self = StreamOf(handle);
+        ++self.complaints_;
+        self.lastComplaint_ = format;
+    }
     return 1; // dealt with
 }
 

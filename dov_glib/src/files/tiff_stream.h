@@ -21,9 +21,12 @@ public:
     operator TIFF*() const { return tiff_; }
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 
-    // How many errors and warnings libtiff has had so far. A tag that it does not know is none:
-    // files carry private ones, and libtiff keeps them aside.
+    // How many errors and warnings libtiff has had so far, and the format of the last one. Three
+    // warnings change nothing in the image and are none: a tag that libtiff does not know (files
+    // carry private ones, and libtiff keeps them aside), directory entries out of order, and a text
+    // without its final null.
     int complaints() const { return complaints_; }
+    const char* lastComplaint() const { return lastComplaint_; }
 
 private:
     static tmsize_t Read(thandle_t handle, void* target, tmsize_t count);
@@ -36,6 +39,7 @@ private:
     std::vector<uint8_t> bytes_;
     uint64_t position_ = 0;
     int complaints_ = 0;
+    const char* lastComplaint_ = "";
     TIFF* tiff_ = nullptr;
 };
 

@@ -103,6 +103,19 @@ DOV_STATUS Reg_Read(DOV_DEVICE& device, Block& block, uint8_t ext = 0,
     return Usb_ReadRegister(device.link, reg, ext, WritableWireBytes(block));
 }
 
+// A block that the library cannot do without, such as the hardware configuration that an open
+// goes by: a reply shorter than the block fails with DOV_ST_COMM, since zeros in place of the rest
+// would describe another reader.
+template <WireRecord Block>
+DOV_STATUS Reg_ReadWhole(DOV_DEVICE& device, Block& block, uint8_t ext = 0,
+                         Register reg = Block::kRegister) {
+    block = Block{};
+    const std::span<uint8_t> bytes = WritableWireBytes(block);
+    size_t received = 0;
+    DOV_TRY(Usb_ReadRegister(device.link, reg, ext, bytes, &received));
+    return received < bytes.size() ? DOV_ST_COMM : DOV_ST_OK;
+}
+
 template <WireRecord Block>
 DOV_STATUS Reg_Write(DOV_DEVICE& device, const Block& block, uint8_t ext = 0,
                      Register reg = Block::kRegister) {

@@ -122,7 +122,7 @@ DOV_STATUS DetermineBackground(DOV_DEVICE& device) {
 } // namespace
 
 DOV_STATUS Dev_Configure(DOV_DEVICE& device) {
-    DOV_TRY(Reg_Read(device, device.hardware));
+    DOV_TRY(Reg_ReadWhole(device, device.hardware));
     device.config = Describe(device.hardware);
     DOV_TRY(Cal_DownloadTablesV3(device));
     if (device.productName().empty())

@@ -123,7 +123,7 @@ PublicCode Dev_Prepare(DOV_DEVICE& device, std::string_view wanted, std::string_
     device.imageLibraryPresent = static_cast<bool>(Ext_ImageLib());
     Dev_ReadIniSettings(device, settingsPath);
     DOV_TRY(Step(Connect(device, wanted), "Open device failed!"));
-    DOV_TRY(Step(Reg_Read(device, device.hardware), "Machine HW config query failed!"));
+    DOV_TRY(Step(Reg_ReadWhole(device, device.hardware), "Machine HW config query failed!"));
     LogMachine(device);
     DOV_TRY(device.isNewer() ? ConfigureV3(device) : ConfigureV2(device));
 

@@ -47,8 +47,9 @@ DOV_STATUS Usb_WriteRegister(UsbLink& link, Register reg, uint8_t ext,
     return Usb_Command(link, Command::WriteRegister, Raw(reg), ext, bytes);
 }
 
-DOV_STATUS Usb_ReadRegister(UsbLink& link, Register reg, uint8_t ext, std::span<uint8_t> bytes) {
-    return Usb_Command(link, Command::ReadRegister, Raw(reg), ext, {}, bytes);
+DOV_STATUS Usb_ReadRegister(UsbLink& link, Register reg, uint8_t ext, std::span<uint8_t> bytes,
+                            size_t* received) {
+    return Usb_Command(link, Command::ReadRegister, Raw(reg), ext, {}, bytes, received);
 }
 
 DOV_STATUS Usb_SendData(UsbLink& link, Page page, uint8_t ext, std::span<const uint8_t> data) {

@@ -26,7 +26,8 @@ DOV_STATUS Usb_SwitchMode(UsbLink& link, ReaderMode mode, uint8_t ext);
 
 DOV_STATUS Usb_WriteRegister(UsbLink& link, Register reg, uint8_t ext,
                              std::span<const uint8_t> bytes);
-DOV_STATUS Usb_ReadRegister(UsbLink& link, Register reg, uint8_t ext, std::span<uint8_t> bytes);
+DOV_STATUS Usb_ReadRegister(UsbLink& link, Register reg, uint8_t ext, std::span<uint8_t> bytes,
+                            size_t* received = nullptr);
 
 DOV_STATUS Usb_SendData(UsbLink& link, Page page, uint8_t ext, std::span<const uint8_t> data);
 DOV_STATUS Usb_ReadData(UsbLink& link, Page page, uint8_t ext, std::span<uint8_t> buffer,
