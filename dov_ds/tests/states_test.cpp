@@ -116,8 +116,11 @@ TEST_F(States, FileSetupIsKeptAndReset) {
 }
 
 TEST_F(States, TheLayoutIsTheFrameCapabilityAndTheNumbers) {
+    // Neither a frame beyond the paper nor one without height changes anything.
     TW_IMAGELAYOUT layout{{{0, 0}, {0, 0}, {9, 0}, {4, 0}}, 40, 1, 3};
     EXPECT_EQ(app.Call(DG_IMAGE, DAT_IMAGELAYOUT, MSG_SET, &layout), Failure(TWCC_BADVALUE));
+    TW_IMAGELAYOUT zeros{};
+    EXPECT_EQ(app.Call(DG_IMAGE, DAT_IMAGELAYOUT, MSG_SET, &zeros), Failure(TWCC_BADVALUE));
     layout.Frame.Right.Whole = 6;
     Require(app.Call(DG_IMAGE, DAT_IMAGELAYOUT, MSG_SET, &layout));
     EXPECT_EQ(app.Get(ICAP_FRAMES), Frame({0, 0, 6, 4}));
@@ -128,7 +131,12 @@ TEST_F(States, TheLayoutIsTheFrameCapabilityAndTheNumbers) {
                                       layout.DocumentNumber, layout.PageNumber, layout.FrameNumber};
     };
     EXPECT_THAT(ask(MSG_GETDEFAULT), ElementsAre(8, 1, 1, 1));
-    for (const int document : {40, 41}) {
+    reader.loadSamples(1);
+    Require(app.Enable());
+    EXPECT_THAT(app.Messages(), ElementsAre(MSG_XFERREADY));
+    EXPECT_THAT(ask(MSG_GET), ElementsAre(6, 40, 1, 3)) << "the pending image's";
+    app.Abandon();
+    for (const int document : {41, 42}) {
         reader.loadSamples(1);
         Scan(app);
         EXPECT_THAT(ask(MSG_GET), ElementsAre(6, document, 1, 3));
