@@ -70,7 +70,7 @@ const platform::Module& TwainApplication::Source() {
 
 DSENTRYPROC TwainApplication::sourceEntry() {
     const platform::Module held =
-        isOpen_ ? platform::Module::FindLoaded(sourceFile_.filename()) : Source();
+        source_ || !isOpen_ ? Source() : platform::Module::FindLoaded(sourceFile_.filename());
     return held.Symbol<DSENTRYPROC>("DS_Entry");
 }
 
@@ -79,7 +79,7 @@ Outcome TwainApplication::Open() {
     Require(ToManager(DAT_IDENTITY, MSG_GETFIRST, &sourceIdentity_));
     const Outcome outcome = ToManager(DAT_IDENTITY, MSG_OPENDS, &sourceIdentity_);
     isOpen_ = isOpen_ || outcome == kSuccess;
-    if (isOpen_)
+    if (isOpen_ && ManagerHoldsOpenSource())
         source_ = {};
     return outcome;
 }

@@ -33,9 +33,13 @@ constexpr Outcome Failure(TW_UINT16 condition) {
 void Require(const Outcome& outcome, const Outcome& wanted = kSuccess, int line = __builtin_LINE(),
              const char* file = __builtin_FILE());
 
+// Whether the source manager holds the source that it has opened, so that the application need not.
+bool ManagerHoldsOpenSource();
+
 // Talks to dov_ds.ds through the system's source manager: the stand-in on Linux, Wine's under
-// Wine. While the source is open, only the source manager holds it loaded, and unloads it at
-// MSG_CLOSEDS; while it is closed, this object holds it. It is closed at this object's end.
+// Wine. While the source is open, only a source manager that holds it keeps it loaded, and the
+// stand-in unloads it at MSG_CLOSEDS; while it is closed, this object holds it. It is closed at
+// this object's end.
 class TwainApplication {
 public:
     // With `settings`, the source is a copy in the folder "source", with that text as dov_ds.ini.
