@@ -69,10 +69,17 @@ TEST_F(ReaderTest, TheSourceSurvivesBeingClosedFromWithinItsMessages) {
         EXPECT_TRUE(Eventually([&] { return reader.openHandles() == 0; }));
     }
 
-    // A source that kept itself loaded lets go when a source manager holds it again.
+    // A source that kept itself loaded lets go when a source manager holds it again, and opens as
+    // if it had been unloaded: another model is welcome, and the documents are counted afresh.
+    reader = sim::AttachOnly({.model = "DOV8210"});
     {
         TwainApplication app;
         Require(app.Open());
+        EXPECT_EQ(app.Current(CAP_DEVICEONLINE), 1);
+        EXPECT_NEAR(app.Current(ICAP_PHYSICALWIDTH), 21 / 2.54, 1e-4);
+        TW_IMAGELAYOUT layout{};
+        Require(app.Call(DG_IMAGE, DAT_IMAGELAYOUT, MSG_GET, &layout));
+        EXPECT_EQ(layout.DocumentNumber, 1U);
         Require(app.Close());
     }
     EXPECT_FALSE(platform::Module::FindLoaded("dov_ds.ds"));

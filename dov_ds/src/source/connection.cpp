@@ -41,7 +41,8 @@ CDevCaps BuildCaps(const TW_IDENTITY& application) {
 // A source that the application closed in answer to one of its messages. The source manager has
 // let it go at MSG_CLOSEDS, but its code is still on the stack below the application's answer, so
 // it keeps itself loaded until the next MSG_OPENDS, when a manager holds it again. At exit the
-// system unloads it whatever it holds.
+// system unloads it whatever it holds. That opening starts as after a fresh load, which is what
+// the manager asked for: the first reader's model and the document numbers are forgotten.
 constinit platform::Module* keptLoaded = nullptr;
 
 } // namespace
@@ -62,7 +63,10 @@ TW_UINT16 CDataSource::OpenDS(const Call& call) {
         return Fail(TWCC_BADVALUE);
     if (open_)
         return Fail(open_->application.Id == call.origin->Id ? TWCC_SEQERROR : TWCC_MAXCONNECTIONS);
-    delete std::exchange(keptLoaded, nullptr);
+    if (keptLoaded != nullptr) {
+        delete std::exchange(keptLoaded, nullptr);
+        history_ = {};
+    }
     condition_ = TWCC_SUCCESS;
     open_ = std::make_unique<Connection>(*call.origin, history_);
     identity_.Id = call.record<TW_IDENTITY>().Id;
