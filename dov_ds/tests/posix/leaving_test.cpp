@@ -19,6 +19,7 @@ TEST_F(ReaderTest, AnApplicationCalledBackByAJamLearnsWhatStoppedIt) {
 
     TW_IMAGEINFO info{};
     TW_DEVICEEVENT event{};
+    TW_IMAGELAYOUT layout{};
     std::vector<Outcome> answers;
     std::vector<TW_UINT16> learnt;
     Answering answering(app, [&](TW_UINT16 message) {
@@ -30,6 +31,7 @@ TEST_F(ReaderTest, AnApplicationCalledBackByAJamLearnsWhatStoppedIt) {
         answers.push_back(app.Call(DG_IMAGE, DAT_IMAGEINFO, MSG_GET, &info));
         TW_EXTIMAGEINFO codeline{1, {{.InfoID = CTWEI_MAGNETIC_CODELINE}}};
         answers.push_back(app.Call(DG_IMAGE, DAT_EXTIMAGEINFO, MSG_GET, &codeline));
+        answers.push_back(app.Call(DG_IMAGE, DAT_IMAGELAYOUT, MSG_GET, &layout));
     });
     ASSERT_TRUE(answering.calledBack());
     Require(app.Enable());
@@ -39,11 +41,12 @@ TEST_F(ReaderTest, AnApplicationCalledBackByAJamLearnsWhatStoppedIt) {
     EXPECT_EQ(app.Pending(MSG_ENDXFER), 0);
 
     EXPECT_THAT(learnt, ElementsAre(TWON_DONTCARE16, TWCC_PAPERJAM));
-    EXPECT_THAT(answers, ElementsAre(kSuccess, kSuccess, Failure(TWCC_SEQERROR)));
+    EXPECT_THAT(answers, ElementsAre(kSuccess, kSuccess, Failure(TWCC_SEQERROR), kSuccess));
     EXPECT_EQ(event.Event, TWDE_PAPERJAM);
     EXPECT_EQ(info.ImageWidth, -1);
     EXPECT_EQ(info.ImageLength, -1);
     EXPECT_EQ(info.XResolution.Whole, 200);
+    EXPECT_EQ(std::pair(layout.DocumentNumber, layout.PageNumber), std::pair(1U, 1U)) << "the last";
 }
 
 TEST_F(OpenSource, HasNoDialogOnLinux) {
