@@ -42,12 +42,6 @@ constexpr bool FrameContains(const TW_FRAME& outer, const TW_FRAME& inner) {
            ordered(inner.Right, outer.Right) && ordered(inner.Bottom, outer.Bottom);
 }
 
-// A frame without width or height holds no image.
-constexpr bool FrameIsEmpty(const TW_FRAME& frame) {
-    return Fix32Steps(frame.Right) <= Fix32Steps(frame.Left) ||
-           Fix32Steps(frame.Bottom) <= Fix32Steps(frame.Top);
-}
-
 constexpr bool FramesEqual(const TW_FRAME& a, const TW_FRAME& b) {
     return FrameContains(a, b) && FrameContains(b, a);
 }

@@ -19,8 +19,6 @@ bool CCapSingleScalar::Allows(const CVal& value) const {
     if (!descriptor().allowed.empty())
         return IsListed(value);
     const Range range = GetRange();
-    if (value.isFrame() && FrameIsEmpty(value.frame()))
-        return false;
     return range.minimum.NotAbove(value) && value.NotAbove(range.maximum);
 }
 
