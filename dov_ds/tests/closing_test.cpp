@@ -66,7 +66,11 @@ TEST_F(ReaderTest, TheSourceSurvivesBeingClosedFromWithinItsMessages) {
                       one.sheetsBeforeTheJam > 0 && one.jams ? sent : std::vector{one.leaveAt});
             EXPECT_THAT(TripletsInLog(), testing::Contains(one.logShows));
         }
+        // The source that kept itself loaded holds nothing else.
         EXPECT_TRUE(Eventually([&] { return reader.openHandles() == 0; }));
+        for (const char* library : {"dov_usb", "dov_img"})
+            EXPECT_FALSE(platform::Module::FindLoaded(platform::LibraryFileName(library)))
+                << library;
     }
 
     // A source that kept itself loaded lets go when a source manager holds it again, and opens as
