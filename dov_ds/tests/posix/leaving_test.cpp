@@ -49,6 +49,31 @@ TEST_F(ReaderTest, AnApplicationCalledBackByAJamLearnsWhatStoppedIt) {
     EXPECT_EQ(std::pair(layout.DocumentNumber, layout.PageNumber), std::pair(1U, 1U)) << "the last";
 }
 
+// The source that the application closed there would have been unloaded, so an opening from the
+// same message starts as a freshly loaded source: a reader of another model is welcome.
+TEST_F(ReaderTest, ASourceClosedAndOpenedAgainFromWithinItsMessageStartsAfresh) {
+    TwainApplication app;
+    Require(app.Open());
+    reader.loadSamples(1);
+    std::vector<Outcome> answers;
+    Answering answering(app, [&](TW_UINT16 message) {
+        if (message != MSG_XFERREADY)
+            return;
+        TW_PENDINGXFERS pending{};
+        answers.push_back(app.Call(DG_CONTROL, DAT_PENDINGXFERS, MSG_RESET, &pending));
+        answers.push_back(app.Disable());
+        answers.push_back(app.Close());
+        reader = sim::AttachOnly({.model = "DOV8210"});
+        answers.push_back(app.Open());
+    });
+    ASSERT_TRUE(answering.calledBack());
+    Require(app.Enable());
+    EXPECT_THAT(answers, testing::Each(kSuccess));
+    EXPECT_EQ(app.Current(CAP_DEVICEONLINE), 1);
+    EXPECT_NEAR(app.Current(ICAP_PHYSICALWIDTH), 21 / 2.54, 1e-4);
+    Require(app.Close());
+}
+
 TEST_F(OpenSource, HasNoDialogOnLinux) {
     EXPECT_EQ(app.Enable(/*showDialog=*/true), Failure(TWCC_OPERATIONERROR));
     EXPECT_EQ(app.Close(), kSuccess);
