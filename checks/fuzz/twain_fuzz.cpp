@@ -100,10 +100,12 @@ void SendPlainRecord(TwainApplication& app, FuzzedDataProvider& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const test::ScratchFolder folder;
-    // libFuzzer cannot follow a library that is unloaded, so none ever is.
+    // libFuzzer cannot follow a library that is unloaded, so none ever is, not even the source
+    // that the source manager lets go of at a MSG_CLOSEDS among the fuzzed triplets.
     static const auto* const libraries =
         new std::vector{platform::Module::Load(platform::LibraryFileName("dov_usb")),
-                        platform::Module::Load(platform::LibraryFileName("dov_img"))};
+                        platform::Module::Load(platform::LibraryFileName("dov_img")),
+                        platform::Module::Load("dov_ds.ds")};
     static auto& app = *new TwainApplication;
     static const sim::Reader reader = sim::AttachOnly();
     static const std::vector<double> supported =

@@ -186,6 +186,14 @@ typedef struct {
     TW_INFO Info[1];
 } TW_EXTIMAGEINFO;
 
+/* For DAT_CALLBACK: CallBackProc is a DSMENTRYPROC, which the source manager calls with each of
+   the source's messages, from within the source's own call. */
+typedef struct {
+    TW_MEMREF CallBackProc;
+    TW_UINT32 RefCon;
+    TW_INT16 Message;
+} TW_CALLBACK;
+
 #pragma pack(pop)
 
 /* The source manager's DSM_Entry. `destination` is null for a call to the manager itself. */

@@ -48,6 +48,20 @@ protected:
         Require(app.Enable());
         Require(TransferNatively(), kTransferDone);
     }
+
+    // Straightening cuts away the background that it uncovers, down to the paper, so a skewed
+    // sheet comes cut whatever border detection says; one that lies straight is not turned.
+    void ExpectStraighteningCutsOnlyASkewedSheet() {
+        app.Choose(ICAP_AUTOMATICBORDERDETECTION, 0);
+        app.Choose(ICAP_AUTOMATICDESKEW, 1);
+        const sim::Image paper = sim::SamplePage(1, sim::Side::Front);
+        sim::Sheet skewed = sim::SampleSheet(1);
+        skewed.skew = 3;
+        const sim::Image cut = ScanOne(skewed);
+        EXPECT_NEAR(cut.width, paper.width, 4);
+        EXPECT_NEAR(cut.height, paper.height, 4);
+        EXPECT_GT(ScanOne().height, paper.height + 40);
+    }
 };
 
 class A4Image : public OneImage {
@@ -86,6 +100,14 @@ TEST_F(A4Image, BordersAreKeptWhenDetectionIsOff) {
     const sim::Image whole = ScanOne();
     EXPECT_EQ(whole.width, kBedWidth);
     EXPECT_LT(sim::Difference(sim::CutToPaper(whole), cheque), 4);
+}
+
+TEST_F(OneImage, StraighteningCutsASkewedSheetWithoutBorderDetection) {
+    ExpectStraighteningCutsOnlyASkewedSheet();
+}
+
+TEST_F(A4Image, StraighteningCutsASkewedSheetWithoutBorderDetection) {
+    ExpectStraighteningCutsOnlyASkewedSheet();
 }
 
 TEST_F(A4Image, IsTurnedByItsShapeOrAsAsked) {

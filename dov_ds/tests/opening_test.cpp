@@ -62,8 +62,11 @@ TEST_F(Opening, EachOneStartsInInchesAndWithTheModelsValues) {
     }
 }
 
+// The first model holds for as long as the library stays loaded, which a source manager that
+// unloads it at MSG_CLOSEDS only allows when something else holds it too.
 TEST_F(Opening, AnUnknownModelIsRefusedAndSoIsASecondOne) {
     TwainApplication app;
+    const platform::Module held = platform::Module::Load(BinFolder() / "dov_ds.ds");
     for (const auto& [model, online] :
          {std::pair{"DOV7200", 0}, {"DOV8210", 1}, {"DOV7206", 0}, {"DOV8210", 1}}) {
         reader = sim::AttachOnly({.model = model});

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -48,6 +49,47 @@ protected:
     }
 
     TwainApplication app;
+};
+
+// Hands each of the source's messages to `answer`, which may answer with any triplet and must not
+// throw. Where the source manager takes a callback (DAT_CALLBACK), it calls `answer` from within
+// the source's own call; Wine's queues the messages, and AnswerWaiting hands them over.
+class Answering {
+public:
+    Answering(TwainApplication& app, std::function<void(TW_UINT16)> answer)
+        : app_(app), answer_(std::move(answer)) {
+        current = this;
+        TW_CALLBACK callback{.CallBackProc = reinterpret_cast<void*>(&Callback)};
+        calledBack_ =
+            app.Call(DG_CONTROL, DAT_CALLBACK, MSG_REGISTER_CALLBACK, &callback) == kSuccess;
+    }
+    Answering(const Answering&) = delete;
+    Answering& operator=(const Answering&) = delete;
+    ~Answering() { current = nullptr; }
+
+    [[nodiscard]] bool calledBack() const { return calledBack_; }
+
+    void AnswerWaiting() {
+        if (!calledBack_) {
+            for (const TW_UINT16 message : app_.Messages())
+                answer_(message);
+        }
+    }
+
+private:
+    static TW_UINT16 TW_CALL Callback(TW_IDENTITY* /*origin*/, TW_IDENTITY* /*destination*/,
+                                      TW_UINT32 /*dg*/, TW_UINT16 dat, TW_UINT16 msg,
+                                      TW_MEMREF /*data*/) {
+        if (current != nullptr && dat == DAT_NULL)
+            current->answer_(msg);
+        return TWRC_SUCCESS;
+    }
+
+    // TWAIN gives a callback only 32 bits of context.
+    static inline Answering* current = nullptr;
+    TwainApplication& app_;
+    std::function<void(TW_UINT16)> answer_;
+    bool calledBack_ = false;
 };
 
 // For what a worker does in its own time. The limit is far beyond any machine's need.

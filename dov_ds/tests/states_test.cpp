@@ -116,19 +116,31 @@ TEST_F(States, FileSetupIsKeptAndReset) {
 }
 
 TEST_F(States, TheLayoutIsTheFrameCapabilityAndTheNumbers) {
+    const auto ask = [&](TW_UINT16 msg) {
+        TW_IMAGELAYOUT answer{};
+        Require(app.Call(DG_IMAGE, DAT_IMAGELAYOUT, msg, &answer));
+        return std::vector<TW_UINT32>{static_cast<TW_UINT32>(answer.Frame.Right.Whole),
+                                      answer.DocumentNumber, answer.PageNumber, answer.FrameNumber};
+    };
+    // The frame is taken as ICAP_FRAMES takes it: the zero frame, its least, is taken too, and one
+    // beyond the paper changes nothing.
+    TW_IMAGELAYOUT zeros{};
+    Require(app.Call(DG_IMAGE, DAT_IMAGELAYOUT, MSG_SET, &zeros));
+    EXPECT_EQ(app.Get(ICAP_FRAMES), Frame({0, 0, 0, 0}));
     TW_IMAGELAYOUT layout{{{0, 0}, {0, 0}, {9, 0}, {4, 0}}, 40, 1, 3};
     EXPECT_EQ(app.Call(DG_IMAGE, DAT_IMAGELAYOUT, MSG_SET, &layout), Failure(TWCC_BADVALUE));
+    EXPECT_THAT(ask(MSG_GET), ElementsAre(0, 0, 0, 0));
     layout.Frame.Right.Whole = 6;
     Require(app.Call(DG_IMAGE, DAT_IMAGELAYOUT, MSG_SET, &layout));
     EXPECT_EQ(app.Get(ICAP_FRAMES), Frame({0, 0, 6, 4}));
 
-    const auto ask = [&](TW_UINT16 msg) {
-        Require(app.Call(DG_IMAGE, DAT_IMAGELAYOUT, msg, &layout));
-        return std::vector<TW_UINT32>{static_cast<TW_UINT32>(layout.Frame.Right.Whole),
-                                      layout.DocumentNumber, layout.PageNumber, layout.FrameNumber};
-    };
     EXPECT_THAT(ask(MSG_GETDEFAULT), ElementsAre(8, 1, 1, 1));
-    for (const int document : {40, 41}) {
+    reader.loadSamples(1);
+    Require(app.Enable());
+    EXPECT_THAT(app.Messages(), ElementsAre(MSG_XFERREADY));
+    EXPECT_THAT(ask(MSG_GET), ElementsAre(6, 40, 1, 3)) << "the pending image's";
+    app.Abandon();
+    for (const int document : {41, 42}) {
         reader.loadSamples(1);
         Scan(app);
         EXPECT_THAT(ask(MSG_GET), ElementsAre(6, document, 1, 3));

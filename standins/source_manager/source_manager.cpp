@@ -1,8 +1,9 @@
 // A TWAIN source manager for Linux, just large enough to run an application against a source: one
 // application, one open source, no selection dialog. Its sources are the *.ds files beside it. A
 // source's messages wait until the application asks with MSG_PROCESSEVENT, unless the application
-// has asked with DSM_AnswerAtOnce to be called back from within the source's call, as some source
-// managers do.
+// has registered a callback with DAT_CALLBACK, which is then called from within the source's call.
+// As real source managers do, it unloads a source at MSG_CLOSEDS, also when the source's code is
+// still on the stack below the application's callback.
 #include <twain.h>
 
 #include <algorithm>
@@ -14,9 +15,6 @@
 
 #include "platform/export.h"
 #include "platform/module.h"
-
-// Called with each message that a source sends to the application.
-using DSM_ANSWERPROC = void (*)(TW_UINT16 message, void* context);
 
 namespace dov::dsm {
 namespace {
@@ -93,11 +91,15 @@ public:
     TW_UINT16 Relay(TW_IDENTITY* origin, TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, void* data) {
         if (!source_)
             return Fail(TWCC_BADDEST);
+        if (dat == DAT_CALLBACK)
+            return Register(origin, msg, data);
         if (dat == DAT_NULL) {
-            if (answer_ != nullptr)
-                answer_(msg, answerContext_); // It may close the source: touch nothing after it.
-            else
+            if (callback_ == nullptr) {
                 messages_.push_back(msg);
+                return TWRC_SUCCESS;
+            }
+            // It may close the source: touch nothing after it.
+            callback_(origin, &application_, DG_CONTROL, DAT_NULL, msg, nullptr);
             return TWRC_SUCCESS;
         }
         if (dat == DAT_EVENT && data != nullptr && !messages_.empty()) {
@@ -108,12 +110,16 @@ public:
         return EntryOf(source_)(origin, dg, dat, msg, data);
     }
 
-    void AnswerAtOnce(DSM_ANSWERPROC answer, void* context) {
-        answer_ = answer;
-        answerContext_ = context;
+private:
+    TW_UINT16 Register(TW_IDENTITY* application, TW_UINT16 msg, void* data) {
+        if (msg != MSG_REGISTER_CALLBACK)
+            return Fail(TWCC_BADPROTOCOL);
+        if (data == nullptr || application->Id != application_.Id)
+            return Fail(TWCC_BADVALUE);
+        callback_ = reinterpret_cast<DSMENTRYPROC>(static_cast<TW_CALLBACK*>(data)->CallBackProc);
+        return TWRC_SUCCESS;
     }
 
-private:
     TW_UINT16 Fail(TW_UINT16 condition) {
         condition_ = condition;
         return TWRC_FAILURE;
@@ -162,6 +168,7 @@ private:
         if (!source)
             return Fail(TWCC_NODS);
         identity = found->identity;
+        application_ = *application;
         if (EntryOf(source)(application, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &identity) !=
             TWRC_SUCCESS)
             return FailAs(source, application);
@@ -177,6 +184,7 @@ private:
             return FailAs(source_, application);
         source_ = {};
         messages_.clear();
+        callback_ = nullptr;
         return TWRC_SUCCESS;
     }
 
@@ -186,8 +194,8 @@ private:
     platform::Module source_;
     std::deque<TW_UINT16> messages_;
     TW_UINT16 condition_ = TWCC_SUCCESS;
-    DSM_ANSWERPROC answer_ = nullptr;
-    void* answerContext_ = nullptr;
+    TW_IDENTITY application_{};
+    DSMENTRYPROC callback_ = nullptr;
 };
 
 SourceManager manager;
@@ -203,9 +211,4 @@ extern "C" DOV_MODULE_EXPORT TW_UINT16 DSM_Entry(TW_IDENTITY* origin, TW_IDENTIT
     if (destination == nullptr || opensOrCloses)
         return manager.Serve(origin, dat, msg, data);
     return manager.Relay(origin, dg, dat, msg, data);
-}
-
-// Not TWAIN: null returns to the queue.
-extern "C" DOV_MODULE_EXPORT void DSM_AnswerAtOnce(DSM_ANSWERPROC answer, void* context) {
-    dov::dsm::manager.AnswerAtOnce(answer, context);
 }

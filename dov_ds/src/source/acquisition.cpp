@@ -90,8 +90,9 @@ void CDataSource::NextImage(bool first) {
     // MSG_ENDXFER cannot fail, but DAT_STATUS can still tell this from an empty feeder.
     if (!first)
         Fail(FailureCondition());
-    // The event leaves from the state of the triplet that met the jam, in which an application that
-    // is called back at once may still ask about the image that it has.
+    // The event leaves from the state of the triplet that met the jam. The image that the
+    // application had is gone by then, so one that is called back at once learns there only why
+    // the acquisition stopped: the event, the condition code and the pending count.
     if (open.failure == EXGEN_PAPERJAM)
         IgnoringFailure(Module::DataSource, [&] { QueuePaperJamEvent(); });
     // Unless the application has left that state in answer to the event.

@@ -38,6 +38,12 @@ CDevCaps BuildCaps(const TW_IDENTITY& application) {
     return caps;
 }
 
+// A source that the application closed in answer to one of its messages. The source manager has
+// let it go at MSG_CLOSEDS, but its code is still on the stack below the application's answer, so
+// it keeps itself loaded until the next MSG_OPENDS, when a manager holds it again. At exit the
+// system unloads it whatever it holds.
+constinit platform::Module* keptLoaded = nullptr;
+
 } // namespace
 
 CDataSource::CDataSource() : identity_(OwnIdentity()) {}
@@ -56,6 +62,11 @@ TW_UINT16 CDataSource::OpenDS(const Call& call) {
         return Fail(TWCC_BADVALUE);
     if (open_)
         return Fail(open_->application.Id == call.origin->Id ? TWCC_SEQERROR : TWCC_MAXCONNECTIONS);
+    delete std::exchange(keptLoaded, nullptr);
+    // The source manager meant to unload the source that was closed from within its message, so
+    // it opens as a freshly loaded one: the first reader's model and the numbers are forgotten.
+    if (std::exchange(closedWithMessageOut_, false))
+        history_ = {};
     condition_ = TWCC_SUCCESS;
     open_ = std::make_unique<Connection>(*call.origin, history_);
     identity_.Id = call.record<TW_IDENTITY>().Id;
@@ -65,6 +76,7 @@ TW_UINT16 CDataSource::OpenDS(const Call& call) {
 }
 
 TW_UINT16 CDataSource::CloseDS(const Call& /*call*/) {
+    closedWithMessageOut_ = closedWithMessageOut_ || messagesOut_ > 0;
     Disconnect();
     return TWRC_SUCCESS;
 }
@@ -88,12 +100,17 @@ void CDataSource::NotifyApp(TW_UINT16 message, State next) {
     const auto entry = open_->sourceManager.Symbol<DSMENTRYPROC>("DSM_Entry");
     TW_IDENTITY application = open_->application;
     const State sentFrom = std::exchange(state_, next);
+    platform::Module self = platform::Module::FindLoaded(platform::OwnModulePath());
 
     Log().WriteTriplet(&identity_, DG_CONTROL, DAT_NULL, message);
+    ++messagesOut_;
     const TW_UINT16 result =
         entry != nullptr ? entry(&identity_, &application, DG_CONTROL, DAT_NULL, message, nullptr)
                          : TWRC_FAILURE;
+    --messagesOut_;
     Log().WriteReturn(result, sentFrom);
+    if (!open_ && keptLoaded == nullptr)
+        keptLoaded = new platform::Module(std::move(self));
     if (result == TWRC_SUCCESS)
         return;
 

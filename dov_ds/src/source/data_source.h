@@ -130,6 +130,8 @@ private:
     TW_UINT16 condition_ = TWCC_SUCCESS;
     ScannerHistory history_;
     std::unique_ptr<Connection> open_; // Null in state 3 only.
+    int messagesOut_ = 0;              // Sent to the application, and not yet answered.
+    bool closedWithMessageOut_ = false;
 };
 
 } // namespace dov::ds

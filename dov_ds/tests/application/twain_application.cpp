@@ -10,13 +10,13 @@ namespace {
 
 constexpr const char* kSource = "dov_ds.ds";
 
-platform::Module LoadSource(const std::string& settings) {
+std::filesystem::path InstallSource(const std::string& settings) {
     if (settings.empty())
-        return platform::Module::Load(BinFolder() / kSource);
+        return BinFolder() / kSource;
     if (!std::filesystem::exists("source"))
         Install("source", {kSource});
     WriteText("source/dov_ds.ini", settings);
-    return platform::Module::Load(std::filesystem::absolute("source") / kSource);
+    return std::filesystem::absolute("source") / kSource;
 }
 
 } // namespace
@@ -34,8 +34,8 @@ void Require(const Outcome& outcome, const Outcome& wanted, int line, const char
 }
 
 TwainApplication::TwainApplication(const std::string& settings, const std::string& productFamily)
-    : source_(LoadSource(settings)) {
-    if (!source_ || managerEntry_ == nullptr)
+    : sourceFile_(InstallSource(settings)) {
+    if (!Source() || managerEntry_ == nullptr)
         throw std::runtime_error("no source or no source manager");
     productFamily.copy(identity_.ProductFamily, sizeof identity_.ProductFamily);
     Require(ToManager(DAT_PARENT, MSG_OPENDSM, &parent_));
@@ -60,10 +60,27 @@ Outcome TwainApplication::ToManager(TW_UINT16 dat, TW_UINT16 msg, void* data) {
     return {code, status.ConditionCode};
 }
 
+// Holds the source while it is closed. The manager, which looks for its sources by file name,
+// then takes the one already loaded, with its settings file beside it.
+const platform::Module& TwainApplication::Source() {
+    if (!source_)
+        source_ = platform::Module::Load(sourceFile_);
+    return source_;
+}
+
+DSENTRYPROC TwainApplication::sourceEntry() {
+    const platform::Module held =
+        source_ || !isOpen_ ? Source() : platform::Module::FindLoaded(sourceFile_.filename());
+    return held.Symbol<DSENTRYPROC>("DS_Entry");
+}
+
 Outcome TwainApplication::Open() {
+    Source();
     Require(ToManager(DAT_IDENTITY, MSG_GETFIRST, &sourceIdentity_));
     const Outcome outcome = ToManager(DAT_IDENTITY, MSG_OPENDS, &sourceIdentity_);
     isOpen_ = isOpen_ || outcome == kSuccess;
+    if (isOpen_ && ManagerHoldsOpenSource())
+        source_ = {};
     return outcome;
 }
 

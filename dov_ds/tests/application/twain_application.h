@@ -33,8 +33,13 @@ constexpr Outcome Failure(TW_UINT16 condition) {
 void Require(const Outcome& outcome, const Outcome& wanted = kSuccess, int line = __builtin_LINE(),
              const char* file = __builtin_FILE());
 
+// Whether the source manager holds the source that it has opened, so that the application need not.
+bool ManagerHoldsOpenSource();
+
 // Talks to dov_ds.ds through the system's source manager: the stand-in on Linux, Wine's under
-// Wine. The source stays loaded for as long as this object lives, and is closed at its end.
+// Wine. While the source is open, only a source manager that holds it keeps it loaded, and the
+// stand-in unloads it at MSG_CLOSEDS; while it is closed, this object holds it. It is closed at
+// this object's end.
 class TwainApplication {
 public:
     // With `settings`, the source is a copy in the folder "source", with that text as dov_ds.ini.
@@ -70,17 +75,17 @@ public:
     // The count that a message of DAT_PENDINGXFERS gives; throws if it fails.
     TW_UINT16 Pending(TW_UINT16 msg);
 
-    [[nodiscard]] DSENTRYPROC sourceEntry() const {
-        return source_.Symbol<DSENTRYPROC>("DS_Entry");
-    }
+    [[nodiscard]] DSENTRYPROC sourceEntry();
     [[nodiscard]] TW_IDENTITY& identity() { return identity_; }
 
 private:
     TW_UINT16 Send(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, void* data);
     Outcome ToManager(TW_UINT16 dat, TW_UINT16 msg, void* data);
+    const platform::Module& Source();
 
     platform::EventWindow window_;
     void* parent_ = window_.handle();
+    std::filesystem::path sourceFile_;
     platform::Module source_;
     platform::Module manager_ = platform::LoadSourceManager();
     DSMENTRYPROC managerEntry_ = manager_.Symbol<DSMENTRYPROC>("DSM_Entry");
