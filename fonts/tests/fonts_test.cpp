@@ -265,7 +265,7 @@ TEST(DovFonts, TrainingNeverWritesIntoTheFolderOfRealLines) {
     test::WriteBytes("lines/line11-0.gt.txt", test::Bytes(text.begin(), text.end()));
     // The type, which decides whether the lines are read at all, and the file to write.
     for (const auto& [type, file] :
-         std::vector<std::pair<int, std::string>>{{4, "lines/codeline02.en"},
+         std::vector<std::pair<int, std::string>>{{4, "lines/codeline03.en"},
                                                   {4, "lines/deeper/../x.en"},
                                                   {4, "lines/deeper/x.en"},
                                                   {2, "lines/x.en"}}) {
