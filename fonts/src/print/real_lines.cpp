@@ -323,7 +323,8 @@ ScannedLine ScanRealLine(const RealLine& line, const Variation& variation,
         return -variation.shiftX * stepAcross +
                variation.slant * (fileY - static_cast<float>(ink.height) / 2);
     };
-    const float above = static_cast<float>(rows - upright) / 2 * step;
+    // A skewed line is centred in the rows added for it.
+    const float above = static_cast<float>(std::max(rows - upright, 0)) / 2 * step;
     const auto firstY = [&](int x) {
         return -variation.shiftY * step - above +
                skew * ((static_cast<float>(x) + 0.5F) * stepAcross -
