@@ -12,13 +12,12 @@ constexpr uint8_t kWhite = 255;
 // Darker than any paper and any grey of print that is not ink: the bed, or ink.
 constexpr uint8_t kBed = 64;
 constexpr uint8_t kInk = 128;
-// The ink is weighed in pieces of this many scan lines, each at the middle row of its ink.
-constexpr uint32_t kPiece = 24;
-constexpr uint32_t kLeastInk = 20; // in a piece that counts
-constexpr double kStraySpread = 6; // rows off the first fit that leave a piece out
-constexpr size_t kLeastPieces = 4;
-constexpr double kSteepest = 0.11; // a little more than 6 degrees
-// Rows from the first piece of ink to the last: what the engine reads as it is.
+// Slopes are tried in steps of this many rows for each scan line, up to a little more than
+// 6 degrees either way.
+constexpr double kSlopeStep = 0.0025;
+constexpr int kSteps = 44;
+constexpr uint32_t kLeastInk = 80;
+// Rows from the first scan line with ink to the last: what the engine reads as it is.
 constexpr double kLevelEnough = 6;
 
 // From either end of each scan line, past the white margin, the run of dark bed.
@@ -38,75 +37,87 @@ void WhitenBed(std::span<uint8_t> samples, uint32_t width, uint32_t height) {
     }
 }
 
-struct Piece {
-    double x = 0;
-    double row = 0;
-    double ink = 0;
-};
-
-std::vector<Piece> InkPieces(std::span<const uint8_t> samples, uint32_t width, uint32_t height) {
-    std::vector<Piece> pieces;
-    for (uint32_t first = 0; first < width; first += kPiece) {
-        const uint32_t end = std::min(first + kPiece, width);
-        double rows = 0;
-        uint32_t ink = 0;
-        for (uint32_t x = first; x < end; ++x) {
-            for (uint32_t y = 0; y < height; ++y) {
-                if (samples[size_t{x} * height + y] < kInk) {
-                    rows += y;
-                    ++ink;
-                }
-            }
-        }
-        if (ink >= kLeastInk)
-            pieces.push_back({(first + end - 1) / 2.0, rows / ink, static_cast<double>(ink)});
-    }
-    return pieces;
-}
-
 struct Fit {
     double slope = 0;  // rows down for each scan line
     double row = 0;    // at scan line 0
-    double length = 0; // scan lines from the first piece to the last
+    double length = 0; // scan lines from the first with ink to the last
 };
 
-// The least-squares line through the pieces, each weighed by its ink.
-std::optional<Fit> FitLine(const std::vector<Piece>& pieces) {
-    if (pieces.size() < kLeastPieces)
-        return std::nullopt;
-    double weight = 0, x = 0, row = 0;
-    for (const Piece& piece : pieces) {
-        weight += piece.ink;
-        x += piece.ink * piece.x;
-        row += piece.ink * piece.row;
-    }
-    x /= weight;
-    row /= weight;
-    double across = 0, together = 0;
-    for (const Piece& piece : pieces) {
-        across += piece.ink * (piece.x - x) * (piece.x - x);
-        together += piece.ink * (piece.x - x) * (piece.row - row);
-    }
-    if (across <= 0)
-        return std::nullopt;
-    const double slope = together / across;
-    return Fit{slope, row - slope * x, pieces.back().x - pieces.front().x};
+struct Ink {
+    uint32_t x;
+    uint32_t y;
+};
+
+// The rows of the ink once each scan line is moved up by `slope` rows for each scan line.
+std::vector<uint32_t> RowsAlong(const std::vector<Ink>& ink, double slope, uint32_t height,
+                                uint32_t width) {
+    const double reach = kSteps * kSlopeStep * width;
+    std::vector<uint32_t> rows(height + 2 * static_cast<size_t>(std::ceil(reach)) + 1);
+    const double offset = std::ceil(reach);
+    for (const Ink& sample : ink)
+        ++rows[static_cast<size_t>(std::lround(sample.y - slope * sample.x + offset))];
+    return rows;
 }
 
-// Signatures, stamps and the ends of the bed pull a first fit aside; a second one leaves out the
-// pieces that lie far from it.
+double Sharpness(const std::vector<uint32_t>& rows) {
+    double sum = 0;
+    for (const uint32_t count : rows)
+        sum += static_cast<double>(count) * count;
+    return sum;
+}
+
+// The slope along which the ink gathers into the fewest rows: the codeline's, whose characters
+// hold most of the ink. A signature, a stamp or a rule that reaches into the strip holds too
+// little ink along any one slope to pull it aside.
 std::optional<Fit> FitInk(std::span<const uint8_t> samples, uint32_t width, uint32_t height) {
-    std::vector<Piece> pieces = InkPieces(samples, width, height);
-    const std::optional<Fit> first = FitLine(pieces);
-    if (!first)
+    std::vector<Ink> ink;
+    uint32_t first = width, last = 0;
+    for (uint32_t x = 0; x < width; ++x) {
+        for (uint32_t y = 0; y < height; ++y) {
+            if (samples[size_t{x} * height + y] < kInk) {
+                ink.push_back({x, y});
+                first = std::min(first, x);
+                last = x;
+            }
+        }
+    }
+    if (ink.size() < kLeastInk)
         return std::nullopt;
-    std::erase_if(pieces, [&](const Piece& piece) {
-        return std::abs(piece.row - (first->row + first->slope * piece.x)) > kStraySpread;
-    });
-    const std::optional<Fit> second = FitLine(pieces);
-    if (!second || std::abs(second->slope) > kSteepest)
-        return std::nullopt;
-    return second;
+    double best = 0, sharpest = -1;
+    for (int step = -kSteps; step <= kSteps; ++step) {
+        const double slope = step * kSlopeStep;
+        const double sharpness = Sharpness(RowsAlong(ink, slope, height, width));
+        // A tie keeps the slope nearest to level.
+        if (sharpness > sharpest || (sharpness == sharpest && std::abs(slope) < std::abs(best))) {
+            sharpest = sharpness;
+            best = slope;
+        }
+    }
+    // The line's middle: the row that halves the ink of the band, a line's height, that holds the
+    // most of it. Ink above or below the line, and the paper's edge, hardly move it.
+    const std::vector<uint32_t> rows = RowsAlong(ink, best, height, width);
+    constexpr ptrdiff_t kBand = 40; // rows: more than a character stands
+    const ptrdiff_t band = std::min<ptrdiff_t>(kBand, std::ssize(rows));
+    uint64_t held = 0, most = 0;
+    ptrdiff_t top = 0;
+    for (ptrdiff_t r = 0; r < std::ssize(rows); ++r) {
+        held += rows[static_cast<size_t>(r)];
+        if (r >= band)
+            held -= rows[static_cast<size_t>(r - band)];
+        if (r + 1 >= band && held > most) {
+            most = held;
+            top = r + 1 - band;
+        }
+    }
+    const ptrdiff_t bottom = top + band - 1;
+    uint64_t total = 0;
+    for (ptrdiff_t r = top; r <= bottom; ++r)
+        total += rows[static_cast<size_t>(r)];
+    ptrdiff_t middle = top;
+    for (uint64_t below = 0; 2 * (below + rows[static_cast<size_t>(middle)]) < total; ++middle)
+        below += rows[static_cast<size_t>(middle)];
+    const double offset = std::ceil(kSteps * kSlopeStep * width);
+    return Fit{best, static_cast<double>(middle) - offset, static_cast<double>(last - first)};
 }
 
 } // namespace
