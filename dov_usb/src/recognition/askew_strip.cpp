@@ -43,19 +43,22 @@ struct Fit {
     double length = 0; // scan lines from the first with ink to the last
 };
 
+// The ink's rows, scan line by scan line.
 struct Ink {
-    uint32_t x;
-    uint32_t y;
+    std::vector<uint32_t> rows;
+    std::vector<size_t> lineStart; // into `rows`, one more than there are scan lines
 };
 
-// The rows of the ink once each scan line is moved up by `slope` rows for each scan line.
-std::vector<uint32_t> RowsAlong(const std::vector<Ink>& ink, double slope, uint32_t height,
-                                uint32_t width) {
-    const double reach = kSteps * kSlopeStep * width;
-    std::vector<uint32_t> rows(height + 2 * static_cast<size_t>(std::ceil(reach)) + 1);
-    const double offset = std::ceil(reach);
-    for (const Ink& sample : ink)
-        ++rows[static_cast<size_t>(std::lround(sample.y - slope * sample.x + offset))];
+// The rows of the ink once each scan line is moved up by `slope` rows for each scan line,
+// counted from `offset` rows above the strip.
+std::vector<uint32_t> RowsAlong(const Ink& ink, double slope, uint32_t height, uint32_t width,
+                                int64_t offset) {
+    std::vector<uint32_t> rows(height + 2 * static_cast<size_t>(offset) + 1);
+    for (uint32_t x = 0; x < width; ++x) {
+        const int64_t shift = offset - std::lround(slope * x);
+        for (size_t i = ink.lineStart[x]; i < ink.lineStart[x + 1]; ++i)
+            ++rows[static_cast<size_t>(ink.rows[i] + shift)];
+    }
     return rows;
 }
 
@@ -70,23 +73,28 @@ double Sharpness(const std::vector<uint32_t>& rows) {
 // hold most of the ink. A signature, a stamp or a rule that reaches into the strip holds too
 // little ink along any one slope to pull it aside.
 std::optional<Fit> FitInk(std::span<const uint8_t> samples, uint32_t width, uint32_t height) {
-    std::vector<Ink> ink;
+    Ink ink;
+    ink.lineStart.reserve(size_t{width} + 1);
     uint32_t first = width, last = 0;
     for (uint32_t x = 0; x < width; ++x) {
+        ink.lineStart.push_back(ink.rows.size());
         for (uint32_t y = 0; y < height; ++y) {
-            if (samples[size_t{x} * height + y] < kInk) {
-                ink.push_back({x, y});
-                first = std::min(first, x);
-                last = x;
-            }
+            if (samples[size_t{x} * height + y] < kInk)
+                ink.rows.push_back(y);
+        }
+        if (ink.rows.size() > ink.lineStart.back()) {
+            first = std::min(first, x);
+            last = x;
         }
     }
-    if (ink.size() < kLeastInk)
+    ink.lineStart.push_back(ink.rows.size());
+    if (ink.rows.size() < kLeastInk)
         return std::nullopt;
+    const auto offset = static_cast<int64_t>(std::ceil(kSteps * kSlopeStep * width));
     double best = 0, sharpest = -1;
     for (int step = -kSteps; step <= kSteps; ++step) {
         const double slope = step * kSlopeStep;
-        const double sharpness = Sharpness(RowsAlong(ink, slope, height, width));
+        const double sharpness = Sharpness(RowsAlong(ink, slope, height, width, offset));
         // A tie keeps the slope nearest to level.
         if (sharpness > sharpest || (sharpness == sharpest && std::abs(slope) < std::abs(best))) {
             sharpest = sharpness;
@@ -95,7 +103,7 @@ std::optional<Fit> FitInk(std::span<const uint8_t> samples, uint32_t width, uint
     }
     // The line's middle: the row that halves the ink of the band, a line's height, that holds the
     // most of it. Ink above or below the line, and the paper's edge, hardly move it.
-    const std::vector<uint32_t> rows = RowsAlong(ink, best, height, width);
+    const std::vector<uint32_t> rows = RowsAlong(ink, best, height, width, offset);
     constexpr ptrdiff_t kBand = 40; // rows: more than a character stands
     const ptrdiff_t band = std::min<ptrdiff_t>(kBand, std::ssize(rows));
     uint64_t held = 0, most = 0;
@@ -116,8 +124,7 @@ std::optional<Fit> FitInk(std::span<const uint8_t> samples, uint32_t width, uint
     ptrdiff_t middle = top;
     for (uint64_t below = 0; 2 * (below + rows[static_cast<size_t>(middle)]) < total; ++middle)
         below += rows[static_cast<size_t>(middle)];
-    const double offset = std::ceil(kSteps * kSlopeStep * width);
-    return Fit{best, static_cast<double>(middle) - offset, static_cast<double>(last - first)};
+    return Fit{best, static_cast<double>(middle - offset), static_cast<double>(last - first)};
 }
 
 } // namespace
