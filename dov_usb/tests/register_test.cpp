@@ -249,7 +249,7 @@ TEST_F(Registers, HardwareConfigurationShowsTheHostsEngineForAReaderThatHasNone)
     Attach({.model = "DOV5205AF", .hardware = {{19, 0x42}, {21, 0x07}}});
     InstalledLibrary library({"DovFont"});
     const std::filesystem::path fonts = library.folder() / "DovFont";
-    std::filesystem::copy_file(fonts / "codeline02.en", fonts / "codeline12.en");
+    std::filesystem::copy_file(fonts / "codeline03.en", fonts / "codeline12.en");
     library.Load();
     ASSERT_EQ(library.Open(), 0);
     DOV_REG_HWCONFIG_EX config;

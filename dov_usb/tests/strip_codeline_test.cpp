@@ -20,9 +20,9 @@ protected:
     }
 
     // Feeds sample 1 and gives what the host sent back for its strip, or else the failure.
-    std::string Feed(uint32_t timeout = kPatience) {
+    std::string Feed(uint32_t timeout = kPatience, const sim::Sheet& sheet = sim::SampleSheet(1)) {
         reader.forgetExchanges();
-        reader.loadSamples(1);
+        reader.load(sheet);
         uint8_t id = 0;
         EXPECT_EQ(DOV_DocStart(&id, 0, timeout), 0);
         const DOV_RESULT result = DOV_DocWaitFeed(id);
@@ -48,6 +48,17 @@ protected:
 
     const std::string codeline = sim::SampleCodeline(1);
 };
+
+// Fed askew, the cheque shows the reader's dark bed below its edge in the strip, and its line falls
+// from one end to the other; neither costs a character.
+TEST_F(StripCodeline, AChequeFedAskewIsReadWhole) {
+    OpenStripReader();
+    for (const double degrees : {-3.0, -1.5, 1.5}) {
+        sim::Sheet sheet = sim::SampleSheet(1);
+        sheet.skew = degrees;
+        EXPECT_EQ(Feed(kPatience, sheet), codeline) << degrees;
+    }
+}
 
 TEST_F(StripCodeline, EachOfSeveralDocumentsInFlightGetsItsOwn) {
     OpenStripReader();

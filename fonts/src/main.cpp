@@ -23,7 +23,7 @@ constexpr const char* kUsage = R"(usage:
       Tries the fonts on worn lines that they were not trained on; with real lines, the E13B
       fonts on the held-out ones: NAME.tif and its text NAME.gt.txt.
   dov_fonts train [--type N] [--examples COUNT] [--lines FOLDER] [--fonts FILE.en] [FILE.en]
-      Makes the font set, by default as codeline02.en. The E13B fonts learn also from the real
+      Makes the font set, by default as codeline03.en. The E13B fonts learn also from the real
       lines that are not held out, labelled by what the fonts read in them.
 The folder of real lines may also be named by DOV_E13B_LINES.
 types: 1 OCR-A, 2 OCR-B digits and signs, 4 E13B, 6 E13B and OCR-B's X, 8 OCR-B alphanumeric;
@@ -239,7 +239,7 @@ int Train(const Options& options) {
     const std::vector<Repertoire> chosen = ChosenFonts(options);
     const bool anyE13B = std::any_of(chosen.begin(), chosen.end(),
                                      [](const Repertoire& font) { return font.face == E13B; });
-    const std::string file = options.files.empty() ? "codeline02.en" : options.files[0];
+    const std::string file = options.files.empty() ? "codeline03.en" : options.files[0];
     // Before hours of training, not after; also for fonts that learn nothing from the lines.
     RefuseToWriteInto(GivenLines(options), file);
     const std::optional<std::filesystem::path> folder = anyE13B ? RealLines(options) : std::nullopt;

@@ -161,6 +161,21 @@ TEST(RealLines, AreScoredOnTheHeldOutOnesWithTheStepThatLostEachCharacter) {
               (std::map<std::string, int>{{"refinement: larger than a cell allows", 2}}));
 }
 
+// Lines of one cheque, of one text or of one bank's or account's number fall on one side, by the
+// first of them; a shorter number, or a text of blanks, joins nothing.
+TEST(RealLines, AreHeldOutByChequeTextAndLongNumber) {
+    const std::vector<NamedText> lines{
+        {"a10-0", ":11112222: 1"},                         // held out by its number
+        {"a11-0", ":11112222: 2"},                         // the same bank
+        {"a12-0", "555"},                                  // the same text as a20-1's
+        {"a20-0", "999"},                                  // a20-1's cheque
+        {"a20-1", "555"},          {"a21-0", "1234567 8"}, // seven digits in a row join nothing
+        {"a27-0", "1234567 9"},    {"a30-0", " "},         {"a31-0", " "},
+    };
+    EXPECT_EQ(HeldOutLines(lines),
+              (std::vector<bool>{true, true, false, false, false, false, true, true, false}));
+}
+
 // A folder of real lines that holds one, with its own text, labelled by the installed fonts.
 struct OneRealLine {
     OneRealLine(const Plane<uint8_t>& image, const std::string& text) {
@@ -250,7 +265,7 @@ TEST(DovFonts, TrainingNeverWritesIntoTheFolderOfRealLines) {
     test::WriteBytes("lines/line11-0.gt.txt", test::Bytes(text.begin(), text.end()));
     // The type, which decides whether the lines are read at all, and the file to write.
     for (const auto& [type, file] :
-         std::vector<std::pair<int, std::string>>{{4, "lines/codeline02.en"},
+         std::vector<std::pair<int, std::string>>{{4, "lines/codeline03.en"},
                                                   {4, "lines/deeper/../x.en"},
                                                   {4, "lines/deeper/x.en"},
                                                   {2, "lines/x.en"}}) {

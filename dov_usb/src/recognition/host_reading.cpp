@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "device/registers_v2.h"
+#include "recognition/askew_strip.h"
 #include "recognition/font_set.h"
 #include "recognition/host_strip.h"
 #include "recognition/passes.h"
@@ -92,17 +93,21 @@ PublicCode PrepareStrip(DOV_DEVICE& device, HostStrip& strip, std::vector<uint8_
 
     DecodeBlock decode;
     DOV_TRY(PublicCode(Reg_ReadDecodeV2(device, decode)));
-    image = {strip.samples.data(), static_cast<int>(strip.width), static_cast<int>(strip.height)};
-    if (decode.opticalLength == 0)
-        return DOV_ERR_OK;
     const uint32_t start = Ocr_ZoneLines(decode.opticalStart);
     const uint32_t length = Ocr_ZoneLines(decode.opticalLength);
-    if (start + length > strip.width)
-        return DOV_ERR_OK; // the zone lies beyond the strip: all of it is read
+    // Without a zone, or with one that lies beyond the strip, all of it is read.
+    if (decode.opticalLength == 0 || start + length > strip.width) {
+        Ocr_StraightenStrip(std::span(strip.samples).first(size_t{strip.width} * strip.height),
+                            strip.width, strip.height);
+        image = {strip.samples.data(), static_cast<int>(strip.width),
+                 static_cast<int>(strip.height)};
+        return DOV_ERR_OK;
+    }
     const auto line = [&](uint32_t index) {
         return strip.samples.begin() + static_cast<ptrdiff_t>(size_t{index} * strip.height);
     };
     zone.assign(line(start), line(start + length));
+    Ocr_StraightenStrip(zone, length, strip.height);
     image = {zone.data(), static_cast<int>(length), static_cast<int>(strip.height)};
     return DOV_ERR_OK;
 }

@@ -6,6 +6,7 @@
 #include "images/raw_container.h"
 #include "images/resample.h"
 #include "platform/paths.h"
+#include "recognition/askew_strip.h"
 #include "recognition/font_set.h"
 #include "recognition/passes.h"
 #include "recognition/strip_state.h"
@@ -72,7 +73,10 @@ DOV_STATUS ReceiveZone(DOV_DEVICE& device, const DOV_CODELINE_JOB& job, const St
     DOV_TRY(Img_Resample(image));
     if (Log_KeepsStrips())
         DOV_TRY(KeepForDebugging(device, job, image));
-    return Ocr_CropZone(record, image, job.decode, margins);
+    DOV_TRY(Ocr_CropZone(record, image, job.decode, margins));
+    const ocr::LineImage zone = record.view();
+    Ocr_StraightenStrip(record.grey.bytes(), static_cast<uint32_t>(zone.width), record.samples);
+    return DOV_ST_OK;
 }
 
 DOV_STATUS Ocr_DecodeRecord(const DOV_OCR_RECORD& record, DOV_OCR_FONT_CODE code,

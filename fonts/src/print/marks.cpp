@@ -82,6 +82,14 @@ void DrawPenStroke(Plane<float>& ink, Point start, float length, Random& random)
     }
 }
 
+void DrawStreak(Plane<float>& ink, Point start, float length, float slope, Random& random) {
+    const float radius = random.uniform(0.3F, 1.1F);
+    const float heading = std::atan(slope);
+    for (int step = 0; step < static_cast<int>(length / kStep); ++step) {
+        Dab(ink, Along(start, heading, kStep * static_cast<float>(step)), radius, Tool::Eraser);
+    }
+}
+
 void DrawScribble(Plane<float>& ink, Point centre, Random& random) {
     const Point reach{random.uniform(4, 10), random.uniform(7, 13)};
     const float radius = random.chance(0.15F) ? random.uniform(2, 4) : random.uniform(0.7F, 2);

@@ -16,6 +16,9 @@ struct Point {
 void DrawSpeck(Plane<float>& ink, Point centre, Random& random);
 void DrawScratch(Plane<float>& ink, Point through, Random& random);
 void DrawPenStroke(Plane<float>& ink, Point start, float length, Random& random);
+// A line without ink along the print, `slope` pixels down for each across, as a worn print head
+// or a dirty sensor element leaves.
+void DrawStreak(Plane<float>& ink, Point start, float length, float slope, Random& random);
 
 // Something handwritten or blotted, about the size of a character.
 void DrawScribble(Plane<float>& ink, Point centre, Random& random);

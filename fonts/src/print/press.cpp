@@ -54,7 +54,7 @@ public:
           sortAt_(ink_.width, ink_.height, ScannedLine::kNoSort) {}
 
     void print(const Sort& sort, uint8_t index) {
-        Point centre = onLine(static_cast<float>(index) + 0.5F, phase_.y);
+        Point centre = onLine(static_cast<float>(index) + 0.5F, phase_.y + sort.rise);
         centre = {random_.normal(centre.x + phase_.x, wear_.wobble),
                   random_.normal(centre.y, wear_.wobble)};
         if (sort.face == nullptr) {
@@ -76,6 +76,10 @@ public:
             const Point start = somewhere(-24, -10);
             DrawPenStroke(ink_, start, random_.uniform(60, 250), random_);
         });
+        for (int n = static_cast<int>(wear_.streaks + random_.uniform(0, 1)); n > 0; --n) {
+            DrawStreak(ink_, onLine(0, random_.uniform(-11, 11)), length_ + kMargin, wear_.skew,
+                       random_);
+        }
     }
 
     ScannedLine scan() {

@@ -12,6 +12,7 @@ struct Sort {
     const Typeface* face = nullptr; // Null for a scribble.
     char character = ' ';
     float size = 1; // Times the typeface's own.
+    float rise = 0; // Pixels below the line's middle; negative above it.
 };
 
 struct ScannedLine {

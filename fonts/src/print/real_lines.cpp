@@ -7,7 +7,9 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <numeric>
 #include <sstream>
 
 namespace dov::fonts {
@@ -133,8 +135,6 @@ Plane<float> Spread(const Plane<float>& ink, float spread) {
     return blurred;
 }
 
-} // namespace
-
 bool IsHeldOut(std::string_view name) {
     const size_t dash = name.rfind('-');
     if (dash == std::string_view::npos || dash == 0) {
@@ -142,6 +142,76 @@ bool IsHeldOut(std::string_view name) {
     }
     const char last = name[dash - 1];
     return last == '0' || last == '3' || last == '7';
+}
+
+// The name before the dash that ends it: the cheque that the line was cut from.
+std::string_view ChequeOf(std::string_view name) {
+    return name.substr(0, std::min(name.rfind('-'), name.size()));
+}
+
+// The runs of eight digits or more, with the blanks left out.
+std::vector<std::string> LongNumbers(std::string_view text) {
+    constexpr size_t kShortest = 8;
+    std::vector<std::string> numbers;
+    std::string run;
+    for (const char character : text) {
+        if (std::isdigit(static_cast<unsigned char>(character))) {
+            run += character;
+        } else if (character != ' ') {
+            if (run.size() >= kShortest) {
+                numbers.push_back(run);
+            }
+            run.clear();
+        }
+    }
+    if (run.size() >= kShortest) {
+        numbers.push_back(run);
+    }
+    return numbers;
+}
+
+} // namespace
+
+std::vector<bool> HeldOutLines(const std::vector<NamedText>& lines) {
+    std::vector<size_t> group(lines.size());
+    std::iota(group.begin(), group.end(), 0);
+    const auto root = [&](size_t i) {
+        while (group[i] != i) {
+            i = group[i] = group[group[i]];
+        }
+        return i;
+    };
+    // The first line that showed each key; a later one joins its group.
+    std::map<std::string, size_t> firstWith;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string text = lines[i].text;
+        std::erase(text, ' ');
+        std::vector<std::string> keys{"cheque " + std::string(ChequeOf(lines[i].name))};
+        if (!text.empty()) {
+            keys.push_back("text " + text);
+        }
+        for (const std::string& number : LongNumbers(lines[i].text)) {
+            keys.push_back("number " + number);
+        }
+        for (const std::string& key : keys) {
+            const auto [first, isNew] = firstWith.emplace(key, i);
+            if (!isNew) {
+                group[root(i)] = root(first->second);
+            }
+        }
+    }
+    std::map<size_t, std::string_view> firstName;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto [first, isNew] = firstName.emplace(root(i), lines[i].name);
+        if (!isNew && lines[i].name < first->second) {
+            first->second = lines[i].name;
+        }
+    }
+    std::vector<bool> heldOut(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        heldOut[i] = IsHeldOut(firstName.at(root(i)));
+    }
+    return heldOut;
 }
 
 std::optional<std::string> LibraryText(std::string_view fileText) {
@@ -171,19 +241,26 @@ std::vector<RealLine> LoadRealLines(const std::filesystem::path& folder, Lines w
         }
     }
     std::sort(names.begin(), names.end());
-    std::vector<RealLine> lines;
+    std::vector<NamedText> texts;
+    std::vector<std::optional<std::string>> read;
     for (const std::string& name : names) {
-        if ((which == Lines::Training && IsHeldOut(name)) ||
-            (which == Lines::HeldOut && !IsHeldOut(name))) {
+        read.push_back(ReadText(folder / (name + std::string(kTextEnd))));
+        texts.push_back({name, read.back().value_or("")});
+    }
+    const std::vector<bool> heldOut = HeldOutLines(texts);
+    std::vector<RealLine> lines;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        if ((which == Lines::Training && heldOut[i]) || (which == Lines::HeldOut && !heldOut[i])) {
             continue;
         }
+        const std::optional<std::string>& text = read[i];
         std::optional<Plane<float>> ink;
         for (const char* extension : kImageExtensions) {
             if (!ink && std::filesystem::exists(folder / (name + extension))) {
                 ink = ReadInk(folder / (name + extension));
             }
         }
-        const std::optional<std::string> text = ReadText(folder / (name + std::string(kTextEnd)));
         const float height = ink ? DigitHeight(*ink) : 0;
         if (!ink || !text || height <= 0) {
             errors << name << ": "
@@ -228,26 +305,36 @@ ScannedLine ScanRealLine(const RealLine& line, const Variation& variation,
     const Plane<float> ink =
         variation.spread != 0 ? Spread(line.ink, variation.spread / line.scale) : line.ink;
 
-    const int width = static_cast<int>(std::lround(static_cast<float>(ink.width) * scale));
-    const int height = std::min(
-        static_cast<int>(std::lround(static_cast<float>(ink.height) * scale)) + 2 * kMarginRows,
-        ocr::kMaxRows);
+    const int width =
+        static_cast<int>(std::lround(static_cast<float>(ink.width) * scale * variation.stretch));
+    const int upright = static_cast<int>(std::lround(static_cast<float>(ink.height) * scale));
+    // A skewed line needs rows for its rise from end to end, as far as the strip has them.
+    const float room = static_cast<float>(std::max(ocr::kMaxRows - 2 * kMarginRows - upright, 0));
+    const float length = static_cast<float>(ink.width) * scale; // The skew's reach, in rows.
+    const float skew = std::clamp(variation.skew, -room / length, room / length);
+    const int height =
+        std::min(upright + static_cast<int>(std::ceil(std::abs(skew) * length)) + 2 * kMarginRows,
+                 ocr::kMaxRows);
     const int rows = height - 2 * kMarginRows;
     const float step = 1 / scale;
+    const float stepAcross = step / variation.stretch;
     // Where each row and column of the file begins, slanted and skewed about the middle.
     const auto firstX = [&](float fileY) {
-        return -variation.shiftX * step +
+        return -variation.shiftX * stepAcross +
                variation.slant * (fileY - static_cast<float>(ink.height) / 2);
     };
+    // A skewed line is centred in the rows added for it.
+    const float above = static_cast<float>(std::max(rows - upright, 0)) / 2 * step;
     const auto firstY = [&](int x) {
-        return -variation.shiftY * step + variation.skew * ((static_cast<float>(x) + 0.5F) * step -
-                                                            static_cast<float>(ink.width) / 2);
+        return -variation.shiftY * step - above +
+               skew * ((static_cast<float>(x) + 0.5F) * stepAcross -
+                       static_cast<float>(ink.width) / 2);
     };
 
     Plane<float> across(width, ink.height);
     for (int y = 0; y < ink.height; ++y) {
         Resample(&ink.values[static_cast<size_t>(y) * ink.width], ink.width, 1, &across.at(0, y),
-                 width, 1, firstX(static_cast<float>(y) + 0.5F), step);
+                 width, 1, firstX(static_cast<float>(y) + 0.5F), stepAcross);
     }
     Plane<float> scanned(width + 2 * kMarginColumns, height);
     for (int x = 0; x < width; ++x) {
@@ -261,7 +348,7 @@ ScannedLine ScanRealLine(const RealLine& line, const Variation& variation,
         for (int y = 0; y < rows; ++y) {
             for (int x = 0; x < width; ++x) {
                 const float fileY = firstY(x) + (static_cast<float>(y) + 0.5F) * step;
-                const float fileX = firstX(fileY) + (static_cast<float>(x) + 0.5F) * step;
+                const float fileX = firstX(fileY) + (static_cast<float>(x) + 0.5F) * stepAcross;
                 if (fileX >= 0 && fileY >= 0 && fileX < static_cast<float>(labels.width) &&
                     fileY < static_cast<float>(labels.height)) {
                     scan.sortAt.at(x + kMarginColumns, y + kMarginRows) =
@@ -279,6 +366,15 @@ ScannedLine ScanRealLine(const RealLine& line, const Variation& variation,
                         {kMarginColumns + random->uniform(0, static_cast<float>(width)),
                          kMarginRows + random->uniform(0, static_cast<float>(rows))},
                         *random);
+        }
+        for (int n = static_cast<int>(variation.streaks + random->uniform(0, 1)); n > 0; --n) {
+            // The file's rows rise as its columns go by.
+            const float slope = -skew / variation.stretch;
+            const float middle = kMarginRows + static_cast<float>(rows) / 2;
+            DrawStreak(scanned,
+                       {0, middle - slope * static_cast<float>(scanned.width) / 2 +
+                               random->uniform(-0.45F, 0.45F) * static_cast<float>(upright)},
+                       static_cast<float>(scanned.width), slope, *random);
         }
         if (variation.voids > 0) {
             for (float& value : scanned.values) {

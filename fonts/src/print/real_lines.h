@@ -27,9 +27,18 @@ struct RealLine {
 
 enum class Lines { All, Training, HeldOut };
 
-// The lines that measure the fonts and never train them: those whose number, before the dash
-// that ends the name, ends in 0, 3 or 7.
-bool IsHeldOut(std::string_view name);
+// A line's name and its text, as the folder gives them, before the image is read.
+struct NamedText {
+    std::string name;
+    std::string text;
+};
+
+// Which of the lines measure the fonts and never train them, one flag for each line. Lines go
+// together when they come from one cheque (the same name before the dash that ends it), have the
+// same text, or share a run of eight digits or more (a bank's or an account's number, printed on
+// every cheque of a book); a group is held out when the number of its first line by name, before
+// that dash, ends in 0, 3 or 7.
+std::vector<bool> HeldOutLines(const std::vector<NamedText>& lines);
 
 // The file's text in the library's characters: the symbols' letters, in either case, become
 // ":;<=". Nothing when it holds another character.
@@ -49,15 +58,17 @@ float DigitHeight(const Plane<float>& ink);
 
 // What training does to a real line before it is scanned again. The defaults change nothing.
 struct Variation {
-    float scale = 1;  // Times the line's own.
-    float shiftX = 0; // In pixels at 200 dpi.
+    float scale = 1;   // Times the line's own.
+    float stretch = 1; // Across, times the scale.
+    float shiftX = 0;  // In pixels at 200 dpi.
     float shiftY = 0;
-    float slant = 0;  // Across, for each pixel down.
-    float skew = 0;   // Down, for each pixel across.
-    float spread = 0; // Added to each side of a stroke, in pixels at 200 dpi.
-    float breaks = 0; // Scratches for each character.
-    float voids = 0;  // 0 to 1: how much of the ink fails.
-    float blur = 0;   // Deviation, in pixels at 200 dpi; 0 for none.
+    float slant = 0;   // Across, for each pixel down.
+    float skew = 0;    // Down, for each pixel across; no more than the strip's rows leave room for.
+    float spread = 0;  // Added to each side of a stroke, in pixels at 200 dpi.
+    float breaks = 0;  // Scratches for each character.
+    float streaks = 0; // Lines without ink along the whole line.
+    float voids = 0;   // 0 to 1: how much of the ink fails.
+    float blur = 0;    // Deviation, in pixels at 200 dpi; 0 for none.
     float paper = 255;
     float ink = 0;
     float noise = 0;

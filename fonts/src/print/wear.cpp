@@ -60,4 +60,21 @@ Wear HardWear(Random& random) {
     return wear;
 }
 
+Wear RealPrint(Random& random) {
+    Wear wear = HardWear(random);
+    if (random.chance(0.5F)) {
+        wear.scaleDown = random.uniform(0.75F, 1.25F);
+        wear.scaleAcross = wear.scaleDown * random.uniform(0.85F, 1.15F);
+    }
+    if (random.chance(0.3F)) {
+        wear.spread = random.uniform(-1, 1);
+    }
+    wear.streaks = Sometimes(random, 0.2F, 2.5F);
+    // A cheque fed askew turns each character as much as the line.
+    if (random.chance(0.3F)) {
+        wear.skew = random.uniform(-5, 5) * kDegree;
+    }
+    return wear;
+}
+
 } // namespace dov::fonts

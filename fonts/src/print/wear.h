@@ -24,6 +24,7 @@ struct Wear {
     float scratches = 0;  // Lines without ink.
     float penStrokes = 0; // Short ones, on or beside a character.
     float signatures = 0; // Long ones, from above the line.
+    float streaks = 0;    // Lines without ink along the whole line, for each line.
 
     // The scanner
     float skew = 0; // In radians.
@@ -41,5 +42,10 @@ Wear MildWear(Random& random);
 
 // Anything from clean to barely legible; half of it in black and white.
 Wear HardWear(Random& random);
+
+// Hard wear, and the print that real cheques show besides: lines a quarter smaller or larger,
+// stretched or squeezed across by up to 15%, strokes up to a pixel thinner or thicker, white
+// streaks along the line, and cheques fed up to 5 degrees askew.
+Wear RealPrint(Random& random);
 
 } // namespace dov::fonts

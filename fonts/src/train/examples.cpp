@@ -133,6 +133,26 @@ std::vector<Sort> TrainingLine(const Repertoire& font, Random& random) {
     return sorts;
 }
 
+// Real E13B lines print a field, the amount above all, in another size and set higher or lower than
+// the rest, and often end with a symbol, whose pieces the segmenter leaves apart there.
+void AsRealLinesArePrinted(std::vector<Sort>& sorts, Random& random) {
+    constexpr std::string_view kSymbols = ":;<=";
+    if (random.chance(0.35F)) {
+        const size_t length = 3 + random.below(6);
+        const size_t first = random.below(sorts.size() - 2);
+        const float size =
+            random.chance(0.5F) ? random.uniform(0.7F, 0.92F) : random.uniform(1.08F, 1.3F);
+        const float rise = random.normal(0, 2.5F);
+        for (size_t i = first; i < std::min(first + length, sorts.size()); ++i) {
+            sorts[i].size *= size;
+            sorts[i].rise = rise;
+        }
+    }
+    if (random.chance(0.3F) && sorts.back().face == &E13B()) {
+        sorts.back().character = random.pick(kSymbols);
+    }
+}
+
 } // namespace
 
 void CutExamples(const Repertoire& font, ocr::CellSize cell, const std::vector<Sort>& sorts,
@@ -176,8 +196,14 @@ std::vector<Example> MakeExamples(const Repertoire& font, ocr::CellSize cell, si
     examples.reserve(count + 2 * kLineLength);
     for (uint64_t seed = firstSeed; examples.size() < count; ++seed) {
         Random random(seed);
-        const std::vector<Sort> sorts = TrainingLine(font, random);
-        const Wear wear = random.chance(0.1F) ? MildWear(random) : HardWear(random);
+        std::vector<Sort> sorts = TrainingLine(font, random);
+        const bool e13b = font.face == E13B;
+        if (e13b) {
+            AsRealLinesArePrinted(sorts, random);
+        }
+        const Wear wear = random.chance(0.1F) ? MildWear(random)
+                          : e13b              ? RealPrint(random)
+                                              : HardWear(random);
         CutExamples(font, cell, sorts, PrintAndScan(sorts, font.face().pitch, wear, random),
                     examples);
     }

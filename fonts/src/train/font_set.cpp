@@ -5,7 +5,7 @@
 namespace dov::fonts {
 namespace {
 
-constexpr std::string_view kVersion = "2.0";
+constexpr std::string_view kVersion = "3.0";
 constexpr int kEpochs = 12;
 
 // The cell also sets the segmenter's limits. These sizes lose the fewest characters there: a

@@ -3,6 +3,7 @@
 #include "print/real_score.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace dov::fonts {
 namespace {
@@ -13,17 +14,29 @@ float Sometimes(Random& random, float probability, float most) {
     return random.chance(probability) ? random.uniform(0, most) : 0;
 }
 
-// Within what the real lines themselves show: their print is thresholded and often broken, so the
-// variations add grey scans, other stroke widths and more breaks.
+// The real lines' print is thresholded and often broken, so the variations add grey scans, other
+// stroke widths and more breaks; and the print of other cheques: other sizes and widths, strokes
+// up to a pixel thinner or thicker, white streaks, and cheques fed askew.
 Variation RandomVariation(Random& random) {
+    constexpr float kDegree = std::numbers::pi_v<float> / 180;
     Variation variation;
-    variation.scale = random.normal(1, 0.035F);
+    variation.scale = random.chance(0.4F) ? random.uniform(0.78F, 1.22F) : random.normal(1, 0.035F);
+    variation.stretch = random.chance(0.4F) ? random.uniform(0.87F, 1.15F) : 1;
     variation.shiftX = random.uniform(0, 1);
     variation.shiftY = random.uniform(0, 1);
     variation.slant = random.normal(0, 0.02F);
     variation.skew = random.normal(0, 0.006F);
-    variation.spread = random.chance(0.3F) ? 0 : random.uniform(-0.45F, 0.5F);
+    // A turned line is slanted as much as it is skewed.
+    if (random.chance(0.25F)) {
+        const float turn = std::tan(random.uniform(-5, 5) * kDegree);
+        variation.skew += turn;
+        variation.slant -= turn;
+    }
+    variation.spread = random.chance(0.3F)   ? 0
+                       : random.chance(0.3F) ? random.uniform(-0.9F, 1)
+                                             : random.uniform(-0.45F, 0.5F);
     variation.breaks = Sometimes(random, 0.3F, 0.3F);
+    variation.streaks = Sometimes(random, 0.2F, 2.5F);
     variation.voids = Sometimes(random, 0.15F, 0.08F);
     variation.blur = random.uniform(0.3F, 0.8F);
     variation.paper = random.uniform(170, 250);

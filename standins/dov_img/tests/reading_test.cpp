@@ -18,7 +18,7 @@ TestImage SampleFront(sim::Format format = sim::Format::Cheque) {
 
 int32_t Start(uint32_t engines,
               const std::string& folder = platform::FolderPrefix(BinFolder() / "DOVFont")) {
-    const std::string file = folder + "codeline02.en";
+    const std::string file = folder + "codeline03.en";
     const DI_INIT_PARAMS params{1, engines, file.c_str(), folder.c_str()};
     return DI_Init(&params);
 }
