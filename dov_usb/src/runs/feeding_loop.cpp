@@ -95,11 +95,13 @@ DOV_STATUS FeedingLoop::waitForTurn() {
 
 // A feed that picked up no paper leaves the sheet in the hopper, where the next feed would give it
 // the next document's number and files. Once the reader is ready again it knows which it was, and
-// the feeder, like the reader, takes it as the hopper's end.
+// the feeder, like the reader, takes it as the hopper's end. The worker may have seen it first and
+// freed the id, which the reader then no longer knows.
 DOV_STATUS FeedingLoop::checkLastPick() {
     DocumentBlock block;
     DOV_TRY(Reg_ReadDocument(device_, Register::DocumentRead, lastId_, block));
-    return block.state == DocState::NoDocument ? DOV_ST_NO_DOCUMENT : DOV_ST_OK;
+    const bool missed = block.state == DocState::NoDocument || state_->missedFeeds != 0;
+    return missed ? DOV_ST_NO_DOCUMENT : DOV_ST_OK;
 }
 
 // A record that cannot be released is no reason to stop waiting for the others.
