@@ -96,6 +96,10 @@ Batch ScanTwain(const std::filesystem::path& folder, int first, DoubleFeed doubl
 // For each document DOV_SingleDocHandle, DOV_ReceiveCodeline, DOV_ReceiveImage, DOV_DocFree.
 Batch ScanSingleDocuments(const std::filesystem::path& folder, int first, DoubleFeed doubleFeed,
                           CallClock& clock);
+Batch ScanOlderSingleDocuments(const std::filesystem::path& folder, int first,
+                               DoubleFeed doubleFeed, CallClock& clock);
+Batch ScanOlderSingleAcquisitions(const std::filesystem::path& folder, int first,
+                                  DoubleFeed doubleFeed, CallClock& clock);
 // DOV_SingleDocAcq for each document.
 Batch ScanSingleAcquisitions(const std::filesystem::path& folder, int first, DoubleFeed doubleFeed,
                              CallClock& clock);

@@ -1,8 +1,6 @@
 // fault_case: one case of the fault table, in a process of its own.
 //
-//     fault_case doors                 the doors, one to a line, each "enabled" or "waiting",
-//                                      then "transfers" or, for a door whose transfers are not
-//                                      spoilt, "paper"
+//     fault_case doors                 the doors, one to a line, each "enabled" or "waiting"
 //     fault_case count DOOR            the USB transfers of one clean batch through DOOR
 //     fault_case DOOR FAULT N          one case; FAULT is fail, unplug or garble at the N-th
 //                                      transfer of the batch; disk, with files that cannot grow
@@ -51,10 +49,10 @@ const std::vector<Door>& Doors() {
         {"AutoDocHandleEx", {.model = "DOV7206"}, ScanChained},
         {"QoDov_Run", {.model = "DOV7206"}, ScanScanningApi},
         {"TWAIN", {.model = "DOV7206"}, ScanTwain},
-        {"SingleDocHandle", {.model = "DOV7206"}, ScanSingleDocuments, true, false},
-        {"SingleDocHandle-older", {.model = "DOV7200"}, ScanSingleDocuments, true, false},
-        {"SingleDocAcq", {.model = "DOV7206"}, ScanSingleAcquisitions, true, false},
-        {"SingleDocAcq-older", {.model = "DOV7200"}, ScanSingleAcquisitions, true, false},
+        {"SingleDocHandle", {.model = "DOV7206"}, ScanSingleDocuments},
+        {"SingleDocHandle-older", {.model = "DOV7200"}, ScanOlderSingleDocuments},
+        {"SingleDocAcq", {.model = "DOV7206"}, ScanSingleAcquisitions},
+        {"SingleDocAcq-older", {.model = "DOV7200"}, ScanOlderSingleAcquisitions},
     };
     return doors;
 }
@@ -345,8 +343,7 @@ private:
 int Main(const std::vector<std::string>& arguments) {
     if (arguments.size() == 1 && arguments[0] == "doors") {
         for (const Door& door : Doors())
-            std::printf("%s %s %s\n", door.name.c_str(), door.enabled ? "enabled" : "waiting",
-                        door.transfers ? "transfers" : "paper");
+            std::printf("%s %s\n", door.name.c_str(), door.enabled ? "enabled" : "waiting");
         return 0;
     }
     const test::ScratchFolder scratch;

@@ -69,9 +69,20 @@ uint8_t DoubleFeedValue(DoubleFeed doubleFeed) {
     return doubleFeed == DoubleFeed::Stop ? 2 : 1;
 }
 
-// Changes the reader's double-feed setting and keeps the others of its general register.
-std::function<void(Batch&)> SetDoubleFeed(DoubleFeed doubleFeed) {
-    return [doubleFeed](Batch& batch) {
+enum class Generation { Newer, Older };
+
+// Changes the reader's double-feed setting and keeps the others of its general register. An older
+// reader leaves its pockets to the host, which stops at a full one only when told.
+std::function<void(Batch&)> SetDoubleFeed(DoubleFeed doubleFeed, Generation generation) {
+    return [doubleFeed, generation](Batch& batch) {
+        constexpr uint32_t kPockets1To3Stop = 0x0F;
+        if (generation == Generation::Older) {
+            if (const DOV_RESULT set = DOV_SetSdhMode(kHandle, kPockets1To3Stop);
+                set != DOV_ERR_OK) {
+                batch.outcome = Gave("DOV_SetSdhMode", set);
+                return;
+            }
+        }
         uint8_t en = 0, wmod = 0, dbfd = 0, self = 0, bdg = 0, spkr = 0;
         if (const DOV_RESULT got =
                 DOV_GetRegister_General(kHandle, &en, &wmod, &dbfd, &self, &bdg, &spkr);
@@ -82,6 +93,11 @@ std::function<void(Batch&)> SetDoubleFeed(DoubleFeed doubleFeed) {
                  set != DOV_ERR_OK)
             batch.outcome = Gave("DOV_SetRegister_General", set);
     };
+}
+
+// Each document's calls say what they gave, one after the other.
+void Note(Batch& batch, const char* call, DOV_RESULT result) {
+    batch.outcome += (batch.outcome.empty() ? "" : ", ") + Gave(call, result);
 }
 
 // A call that filled nothing must not leave the caller's earlier text to pass for this document's.
@@ -105,8 +121,9 @@ void DOV_CALLBACK Endorse(DOV_AUTO_DOCUMENT* document, DOV_AUTO_PRINT* print) {
 
 // `handled` is the number of documents fed on the older generation, and one less on the newer.
 Batch RunAutomatic(const std::filesystem::path& folder, int first, DoubleFeed doubleFeed,
-                   CallClock& clock, uint32_t handledLag) {
-    return WithReader(folder, clock, SetDoubleFeed(doubleFeed), [&](Batch& batch) {
+                   CallClock& clock, Generation generation) {
+    const uint32_t handledLag = generation == Generation::Newer ? 1 : 0;
+    return WithReader(folder, clock, SetDoubleFeed(doubleFeed, generation), [&](Batch& batch) {
         uint32_t handled = 0;
         const DOV_RESULT result = clock("DOV_AutoDocHandle", [&] {
             return DOV_AutoDocHandle(kHandle, kBatchSize, kBothSides, DOV_FMT_BMP, "c",
@@ -133,19 +150,20 @@ Batch RunAutomatic(const std::filesystem::path& folder, int first, DoubleFeed do
 bool HandleOne(Batch& batch, const std::filesystem::path& folder, int number) {
     uint8_t id = 0;
     const DOV_RESULT handled = DOV_SingleDocHandle(kHandle, &id);
+    Note(batch, "DOV_SingleDocHandle", handled);
     const auto end = [&](const char* call, DOV_RESULT result) {
-        batch.outcome = Gave(call, result);
+        if (call != nullptr)
+            Note(batch, call, result);
         if (id != 0)
             DOV_DocFree(kHandle, id);
         return false;
     };
     if (handled == DOV_ERR_NO_DOCUMENT) {
-        batch.outcome = Gave("DOV_SingleDocHandle", handled);
         batch.succeeded = true; // the feeder ran empty: the normal end
         return false;
     }
     if (handled != DOV_ERR_OK && handled != DOV_ERR_DOC_DONE)
-        return end("DOV_SingleDocHandle", handled);
+        return end(nullptr, handled);
     char text[256];
     std::strcpy(text, kEarlierText);
     uint32_t size = sizeof text;
@@ -170,7 +188,7 @@ bool HandleOne(Batch& batch, const std::filesystem::path& folder, int number) {
             return end("DOV_ConvertImage", converted);
     }
     if (const DOV_RESULT freed = DOV_DocFree(kHandle, id); freed != DOV_ERR_OK) {
-        batch.outcome = Gave("DOV_DocFree", freed);
+        Note(batch, "DOV_DocFree", freed);
         return false;
     }
     batch.good.push_back(std::move(document));
@@ -189,7 +207,7 @@ bool AcquireOne(Batch& batch, const std::filesystem::path& folder, int number) {
     const DOV_RESULT acquired = DOV_SingleDocAcq(kHandle, DOV_FMT_BMP, front.c_str(), rear.c_str(),
                                                  codeline.c_str(), text, &size);
     ExpectFilled(batch, "DOV_SingleDocAcq", text, number);
-    batch.outcome = Gave("DOV_SingleDocAcq", acquired);
+    Note(batch, "DOV_SingleDocAcq", acquired);
     if (acquired == DOV_ERR_NO_DOCUMENT)
         batch.succeeded = true; // the feeder ran empty: the normal end
     if (acquired != DOV_ERR_OK && acquired != DOV_ERR_DOC_DONE)
@@ -200,9 +218,9 @@ bool AcquireOne(Batch& batch, const std::filesystem::path& folder, int number) {
 }
 
 Batch RunEach(const std::filesystem::path& folder, int first, DoubleFeed doubleFeed,
-              CallClock& clock, const char* name,
+              CallClock& clock, Generation generation, const char* name,
               bool (*one)(Batch&, const std::filesystem::path&, int)) {
-    return WithReader(folder, clock, SetDoubleFeed(doubleFeed), [&](Batch& batch) {
+    return WithReader(folder, clock, SetDoubleFeed(doubleFeed, generation), [&](Batch& batch) {
         for (int number = first; number < first + kBatchSize; ++number) {
             if (!clock(name, [&] { return one(batch, folder, number); }))
                 return;
@@ -215,22 +233,36 @@ Batch RunEach(const std::filesystem::path& folder, int first, DoubleFeed doubleF
 
 Batch ScanAutomatic(const std::filesystem::path& folder, int first, DoubleFeed doubleFeed,
                     CallClock& clock) {
-    return RunAutomatic(folder, first, doubleFeed, clock, 1);
+    return RunAutomatic(folder, first, doubleFeed, clock, Generation::Newer);
 }
 
 Batch ScanOlderAutomatic(const std::filesystem::path& folder, int first, DoubleFeed doubleFeed,
                          CallClock& clock) {
-    return RunAutomatic(folder, first, doubleFeed, clock, 0);
+    return RunAutomatic(folder, first, doubleFeed, clock, Generation::Older);
 }
 
 Batch ScanSingleDocuments(const std::filesystem::path& folder, int first, DoubleFeed doubleFeed,
                           CallClock& clock) {
-    return RunEach(folder, first, doubleFeed, clock, "DOV_SingleDocHandle", HandleOne);
+    return RunEach(folder, first, doubleFeed, clock, Generation::Newer, "DOV_SingleDocHandle",
+                   HandleOne);
+}
+
+Batch ScanOlderSingleDocuments(const std::filesystem::path& folder, int first,
+                               DoubleFeed doubleFeed, CallClock& clock) {
+    return RunEach(folder, first, doubleFeed, clock, Generation::Older, "DOV_SingleDocHandle",
+                   HandleOne);
 }
 
 Batch ScanSingleAcquisitions(const std::filesystem::path& folder, int first, DoubleFeed doubleFeed,
                              CallClock& clock) {
-    return RunEach(folder, first, doubleFeed, clock, "DOV_SingleDocAcq", AcquireOne);
+    return RunEach(folder, first, doubleFeed, clock, Generation::Newer, "DOV_SingleDocAcq",
+                   AcquireOne);
+}
+
+Batch ScanOlderSingleAcquisitions(const std::filesystem::path& folder, int first,
+                                  DoubleFeed doubleFeed, CallClock& clock) {
+    return RunEach(folder, first, doubleFeed, clock, Generation::Older, "DOV_SingleDocAcq",
+                   AcquireOne);
 }
 
 Batch ScanChained(const std::filesystem::path& folder, int first, DoubleFeed doubleFeed,
