@@ -100,11 +100,12 @@ void Note(Batch& batch, const char* call, DOV_RESULT result) {
     batch.outcome += (batch.outcome.empty() ? "" : ", ") + Gave(call, result);
 }
 
-// A call that filled nothing must not leave the caller's earlier text to pass for this document's.
-void ExpectFilled(Batch& batch, const char* call, const char* text, int number) {
-    if (std::strcmp(text, kEarlierText) == 0)
+// A call that filled nothing must not leave the caller's earlier text to pass for this document's:
+// neither the text, nor a size that reaches past the text given into what is left of the earlier.
+void ExpectFilled(Batch& batch, const char* call, const char* text, uint32_t size, int number) {
+    if (std::strcmp(text, kEarlierText) == 0 || size != std::strlen(text))
         batch.broken += std::string(call) + " left the earlier text for document " +
-                        std::to_string(number) + "; ";
+                        std::to_string(number) + " (size " + std::to_string(size) + "); ";
 }
 
 // The codeline as a program keeps it: without its font letter.
@@ -168,7 +169,7 @@ bool HandleOne(Batch& batch, const std::filesystem::path& folder, int number) {
     std::strcpy(text, kEarlierText);
     uint32_t size = sizeof text;
     const DOV_RESULT received = DOV_ReceiveCodeline(kHandle, id, text, &size);
-    ExpectFilled(batch, "DOV_ReceiveCodeline", text, number);
+    ExpectFilled(batch, "DOV_ReceiveCodeline", text, size, number);
     if (received != DOV_ERR_OK)
         return end("DOV_ReceiveCodeline", received);
     Document document = RunDocument(folder, number);
@@ -206,7 +207,7 @@ bool AcquireOne(Batch& batch, const std::filesystem::path& folder, int number) {
     uint32_t size = sizeof text;
     const DOV_RESULT acquired = DOV_SingleDocAcq(kHandle, DOV_FMT_BMP, front.c_str(), rear.c_str(),
                                                  codeline.c_str(), text, &size);
-    ExpectFilled(batch, "DOV_SingleDocAcq", text, number);
+    ExpectFilled(batch, "DOV_SingleDocAcq", text, size, number);
     Note(batch, "DOV_SingleDocAcq", acquired);
     if (acquired == DOV_ERR_NO_DOCUMENT)
         batch.succeeded = true; // the feeder ran empty: the normal end
