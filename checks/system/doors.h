@@ -62,23 +62,46 @@ private:
     std::string longestCall_;
 };
 
+// What a door asks the reader to do at a double feed, where the door lets its caller choose.
+enum class DoubleFeed {
+    Stop, // the reader stops, and the document fails
+    Flag, // the document goes on, and is reported as already done
+};
+
 // Opens a reader, scans three documents numbered from `first` into `folder`, which exists, and
 // closes the reader again, whatever fails on the way.
-using Scan = std::function<Batch(const std::filesystem::path& folder, int first, CallClock& clock)>;
+using Scan = std::function<Batch(const std::filesystem::path& folder, int first,
+                                 DoubleFeed doubleFeed, CallClock& clock)>;
 
 struct Door {
     std::string name;
     sim::Config reader;
     Scan scan;
-    bool enabled = true; // false while the door is not built yet
+    bool enabled = true;   // false while the door is not built yet
+    bool transfers = true; // whether its transfers are spoilt in turn too, or only its paper
 };
 
 inline constexpr int kBatchSize = 3;
 
-Batch ScanAutomatic(const std::filesystem::path& folder, int first, CallClock& clock);
-Batch ScanOlderAutomatic(const std::filesystem::path& folder, int first, CallClock& clock);
-Batch ScanChained(const std::filesystem::path& folder, int first, CallClock& clock);
-Batch ScanScanningApi(const std::filesystem::path& folder, int first, CallClock& clock);
-Batch ScanTwain(const std::filesystem::path& folder, int first, CallClock& clock);
+Batch ScanAutomatic(const std::filesystem::path& folder, int first, DoubleFeed doubleFeed,
+                    CallClock& clock);
+Batch ScanOlderAutomatic(const std::filesystem::path& folder, int first, DoubleFeed doubleFeed,
+                         CallClock& clock);
+Batch ScanChained(const std::filesystem::path& folder, int first, DoubleFeed doubleFeed,
+                  CallClock& clock);
+Batch ScanScanningApi(const std::filesystem::path& folder, int first, DoubleFeed doubleFeed,
+                      CallClock& clock);
+Batch ScanTwain(const std::filesystem::path& folder, int first, DoubleFeed doubleFeed,
+                CallClock& clock);
+// For each document DOV_SingleDocHandle, DOV_ReceiveCodeline, DOV_ReceiveImage, DOV_DocFree.
+Batch ScanSingleDocuments(const std::filesystem::path& folder, int first, DoubleFeed doubleFeed,
+                          CallClock& clock);
+Batch ScanOlderSingleDocuments(const std::filesystem::path& folder, int first,
+                               DoubleFeed doubleFeed, CallClock& clock);
+Batch ScanOlderSingleAcquisitions(const std::filesystem::path& folder, int first,
+                                  DoubleFeed doubleFeed, CallClock& clock);
+// DOV_SingleDocAcq for each document.
+Batch ScanSingleAcquisitions(const std::filesystem::path& folder, int first, DoubleFeed doubleFeed,
+                             CallClock& clock);
 
 } // namespace dov::faults

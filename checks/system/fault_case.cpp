@@ -4,8 +4,11 @@
 //     fault_case count DOOR            the USB transfers of one clean batch through DOOR
 //     fault_case DOOR FAULT N          one case; FAULT is fail, unplug or garble at the N-th
 //                                      transfer of the batch; disk, with files that cannot grow
-//                                      beyond N bytes; or fills, a disk that becomes full at the
-//                                      N-th transfer
+//                                      beyond N bytes; fills, a disk that becomes full at the
+//                                      N-th transfer; or a mishap of the N-th sheet: jam,
+//                                      doublefeed (the reader stops), flagged (a double feed that
+//                                      goes on), nopick, stall; or pocket, which is full once
+//                                      the N-th sheet has landed
 //
 // A case scans one clean batch first, so that what the libraries load once is loaded, and takes
 // what the process then holds as its baseline. It then scans a batch under the fault and checks
@@ -20,6 +23,7 @@
 #include "support/process.h"
 
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -45,6 +49,10 @@ const std::vector<Door>& Doors() {
         {"AutoDocHandleEx", {.model = "DOV7206"}, ScanChained},
         {"QoDov_Run", {.model = "DOV7206"}, ScanScanningApi},
         {"TWAIN", {.model = "DOV7206"}, ScanTwain},
+        {"SingleDocHandle", {.model = "DOV7206"}, ScanSingleDocuments},
+        {"SingleDocHandle-older", {.model = "DOV7200"}, ScanOlderSingleDocuments},
+        {"SingleDocAcq", {.model = "DOV7206"}, ScanSingleAcquisitions},
+        {"SingleDocAcq-older", {.model = "DOV7200"}, ScanOlderSingleAcquisitions},
     };
     return doors;
 }
@@ -57,20 +65,49 @@ const Door& DoorNamed(const std::string& name) {
     throw std::invalid_argument("no door " + name);
 }
 
-enum class Fault { Fail, Unplug, Garble, FullDisk, DiskFills };
+enum class Fault {
+    Fail,
+    Unplug,
+    Garble,
+    FullDisk,
+    DiskFills,
+    Jam,
+    DoubleFeedStops,
+    DoubleFeedFlagged,
+    NoPick,
+    Stall,
+    PocketFull,
+};
 
 Fault FaultNamed(const std::string& name) {
-    if (name == "fail")
-        return Fault::Fail;
-    if (name == "unplug")
-        return Fault::Unplug;
-    if (name == "garble")
-        return Fault::Garble;
-    if (name == "disk")
-        return Fault::FullDisk;
-    if (name == "fills")
-        return Fault::DiskFills;
+    static const std::map<std::string, Fault> faults = {
+        {"fail", Fault::Fail},
+        {"unplug", Fault::Unplug},
+        {"garble", Fault::Garble},
+        {"disk", Fault::FullDisk},
+        {"fills", Fault::DiskFills},
+        {"jam", Fault::Jam},
+        {"doublefeed", Fault::DoubleFeedStops},
+        {"flagged", Fault::DoubleFeedFlagged},
+        {"nopick", Fault::NoPick},
+        {"stall", Fault::Stall},
+        {"pocket", Fault::PocketFull},
+    };
+    if (const auto found = faults.find(name); found != faults.end())
+        return found->second;
     throw std::invalid_argument("no fault " + name);
+}
+
+// What goes wrong with a sheet, for the faults that are the paper's.
+std::optional<sim::Mishap> MishapOf(Fault fault) {
+    switch (fault) {
+    case Fault::Jam: return sim::Mishap::Jam;
+    case Fault::DoubleFeedStops:
+    case Fault::DoubleFeedFlagged: return sim::Mishap::DoubleFeed;
+    case Fault::NoPick: return sim::Mishap::NoPick;
+    case Fault::Stall: return sim::Mishap::Stall;
+    default: return std::nullopt;
+    }
 }
 
 struct Held {
@@ -83,12 +120,19 @@ class Case {
 public:
     explicit Case(const Door& door) : door_(door), reader_(sim::AttachOnly(door.reader)) {}
 
-    // Scans a fresh hopper of samples numbered from `first`.
-    Batch scan(const std::string& folder, int first) {
+    // Scans a fresh hopper of samples numbered from `first`, whose sheet at `position` (from 1)
+    // meets the mishap.
+    Batch scan(const std::string& folder, int first, std::optional<sim::Mishap> mishap = {},
+               int position = 0, DoubleFeed doubleFeed = DoubleFeed::Stop) {
         reader_.emptyHopper();
-        reader_.loadSamples(kBatchSize, first);
+        for (int i = 0; i < kBatchSize; ++i) {
+            sim::Sheet sheet = sim::SampleSheet(first + i);
+            if (mishap && i + 1 == position)
+                sheet.mishap = *mishap;
+            reader_.load(std::move(sheet));
+        }
         fs::create_directory(folder);
-        return door_.scan(folder, first, clock_);
+        return door_.scan(folder, first, doubleFeed, clock_);
     }
 
     void warmUp() {
@@ -102,7 +146,19 @@ public:
     void run(Fault fault, uint64_t n) {
         warmUp();
         Batch batch;
-        if (fault == Fault::FullDisk) {
+        const std::optional<sim::Mishap> mishap = MishapOf(fault);
+        if (mishap || fault == Fault::PocketFull) {
+            if (n < 1 || n > kBatchSize)
+                throw std::invalid_argument("a batch has sheets 1 to " +
+                                            std::to_string(kBatchSize));
+            if (fault == Fault::PocketFull)
+                reader_.emptyPockets(static_cast<int>(n));
+            batch = scan("faulted", 11, mishap, static_cast<int>(n),
+                         fault == Fault::DoubleFeedFlagged ? DoubleFeed::Flag : DoubleFeed::Stop);
+            fault_ = "the mishap was met";
+            // The operator empties the pockets, as a full one asks.
+            reader_.emptyPockets(0);
+        } else if (fault == Fault::FullDisk) {
             const FullDisk full(n);
             batch = scan("faulted", 11);
             fault_ = "no file could grow beyond " + std::to_string(n) + " bytes";
@@ -298,7 +354,8 @@ int Main(const std::vector<std::string>& arguments) {
         faulted.run(FaultNamed(arguments[1]), std::stoull(arguments[2]));
         return faulted.report();
     }
-    std::fputs("usage: fault_case doors | count DOOR | DOOR fail|unplug|garble|disk|fills N\n",
+    std::fputs("usage: fault_case doors | count DOOR | DOOR FAULT N, where FAULT is one of fail,\n"
+               "unplug, garble, disk, fills, jam, doublefeed, flagged, nopick, stall, pocket\n",
                stderr);
     return 2;
 }

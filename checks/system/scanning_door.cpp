@@ -39,10 +39,13 @@ QODOV_BOOL QODOV_CALLBACK OnResult(uint32_t index, void* user, const QODOV_DOC_R
     return 1;
 }
 
-QODOV_ERROR SetUp(QODOV_HINST machine, const std::string& folder) {
+QODOV_ERROR SetUp(QODOV_HINST machine, const std::string& folder, DoubleFeed doubleFeed) {
     const int32_t font = QD_CF__E13B;
     for (const QODOV_ERROR result :
          {QoDov_SetParamVect(machine, QD_PAR__MICR_FONT, &font, 1),
+          QoDov_SetParam(machine, QD_PAR__DOUBLE_FEED_ENABLED, 1),
+          QoDov_SetParam(machine, QD_PAR__DOUBLE_FEED_MODE,
+                         doubleFeed == DoubleFeed::Stop ? QD_DFM__STOP : QD_DFM__WARN),
           QoDov_SetParam(machine, QD_PAR__MICR_ENABLED, 1),
           QoDov_SetParam(machine, QD_PAR__IMAGE_ENABLED, 1),
           QoDov_SetParam(machine, QD_PAR__IMAGE_FORMAT, QD_IF__BMP),
@@ -56,7 +59,8 @@ QODOV_ERROR SetUp(QODOV_HINST machine, const std::string& folder) {
 
 } // namespace
 
-Batch ScanScanningApi(const std::filesystem::path& folder, int first, CallClock& clock) {
+Batch ScanScanningApi(const std::filesystem::path& folder, int first, DoubleFeed doubleFeed,
+                      CallClock& clock) {
     Batch batch;
     if (const QODOV_ERROR started = QoDov_Init(nullptr); started != QD_ERR__OK) {
         batch.outcome = Gave("QoDov_Init", started);
@@ -67,7 +71,7 @@ Batch ScanScanningApi(const std::filesystem::path& folder, int first, CallClock&
         clock("QoDov_Open", [&] { return QoDov_Open(&machine, QD_MI__USB, nullptr); });
     if (opened != QD_ERR__OK) {
         batch.outcome = Gave("QoDov_Open", opened);
-    } else if (const QODOV_ERROR set = SetUp(machine, platform::NarrowFromPath(folder));
+    } else if (const QODOV_ERROR set = SetUp(machine, platform::NarrowFromPath(folder), doubleFeed);
                set != QD_ERR__OK) {
         batch.outcome = Gave("QoDov_SetParam", set);
     } else {

@@ -142,7 +142,9 @@ private:
 
 } // namespace
 
-Batch ScanTwain(const std::filesystem::path& folder, int first, CallClock& clock) {
+// The source always has the reader stop at a double feed.
+Batch ScanTwain(const std::filesystem::path& folder, int first, DoubleFeed /*doubleFeed*/,
+                CallClock& clock) {
     return Acquisition(folder, first, clock).take();
 }
 

@@ -127,6 +127,25 @@ TEST_F(AutomaticRun, AFullPocketKeepsTheDocumentsBeforeIt) {
     ExpectToScanAfterReset();
 }
 
+// The sheet stays in the hopper: fed on, it would be filed under the number after its own.
+TEST_F(AutomaticRun, ASheetThatWasNotPickedEndsTheRunAsAnEmptyFeederDoes) {
+    for (const int rate : {0, 600}) {
+        SCOPED_TRACE(rate);
+        OpenWith(1, {.rate = rate});
+        reader.load(sim::SampleSheet(2), Mishap::NoPick);
+        reader.loadSamples(1, 3);
+        EXPECT_EQ(Scan(3), DOV_ERR_NO_DOCUMENT);
+        EXPECT_EQ(handled, 0U); // one document, given back as one less
+        ExpectFiles(1, 1);
+        EXPECT_EQ(FileNamesIn("out").size(), 3U);
+        EXPECT_EQ(reader.sheetsInHopper(), 2);
+
+        EXPECT_EQ(Scan(0, kBothSides, DOV_FMT_BMP, 2), DOV_ERR_NO_DOCUMENT);
+        ExpectFiles(2, 2);
+        ExpectFiles(3, 3);
+    }
+}
+
 TEST_F(AutomaticRun, AFileThatCannotBeWrittenStopsTheFeeder) {
     const struct {
         const char* blocked;

@@ -289,6 +289,47 @@ TEST_F(OlderRun, OnlyTheOlderModelsSecondPathSensorHoldsTheRunBack) {
     }
 }
 
+// The reader raises no error for a sheet that it never reads: the run must not take its quiet
+// status for the batch's end.
+TEST_F(OlderRun, ASheetThatIsNeverReadEndsTheRunWithTheFeedTimeOut) {
+    for (const uint32_t count : {3U, 0U}) {
+        SCOPED_TRACE(count);
+        OpenOlder(1, {.rate = 600});
+        reader.load(sim::SampleSheet(2), Mishap::Stall);
+        if (count == 3)
+            reader.loadSamples(1, 3);
+        EXPECT_EQ(Scan(count), DOV_ERR_FEED_TIMEOUT);
+        EXPECT_EQ(handled, 1U);
+        ExpectFiles(1, 1);
+        EXPECT_EQ(FileNamesIn("out").size(), 3U);
+        EXPECT_EQ(reader.documentsHeld(), 0);
+    }
+}
+
+// A double feed that the reader flags and lets pass leaves a document that was read, as the batch
+// takes it; a call that reads no codeline leaves none of an earlier one.
+TEST_F(OlderRun, TheSingleAcquisitionGoesOnAfterAFlaggedDoubleFeedAndEmptiesTheTextAfterAJam) {
+    OpenOlder(0);
+    uint8_t en = 0, wmod = 0, dbfd = 0, self = 0, bdg = 0, spkr = 0;
+    ASSERT_EQ(DOV_GetRegister_General(kHandle, &en, &wmod, &dbfd, &self, &bdg, &spkr), 0);
+    ASSERT_EQ(DOV_SetRegister_General(kHandle, en, wmod, 1, self, bdg, spkr), 0);
+    reader.load(sim::SampleSheet(1), Mishap::DoubleFeed);
+    reader.load(sim::SampleSheet(2), Mishap::Jam);
+
+    EXPECT_EQ(Acquire(), DOV_ERR_DOC_DONE);
+    const std::string line = "E" + sim::SampleCodeline(1);
+    EXPECT_EQ(std::string(codeline, codelineSize), line);
+    EXPECT_EQ(ReadText("out/line"), line);
+    ExpectPage(sim::ReadBmp("out/front.bmp"), 1, sim::Side::Front);
+    ExpectPage(sim::ReadBmp("out/rear.bmp"), 1, sim::Side::Rear);
+
+    EXPECT_EQ(Acquire("out/f2.bmp", "out/r2.bmp", "out/line2"), DOV_ERR_READER_1);
+    EXPECT_EQ(codeline[0], '\0');
+    EXPECT_EQ(codelineSize, 0U);
+    EXPECT_EQ(FileNamesIn("out").size(), 3U);
+    EXPECT_EQ(reader.documentsHeld(), 0);
+}
+
 TEST_F(OlderRun, TheSingleAcquisitionWritesTheCallersFiles) {
     OpenOlder(2);
     EXPECT_EQ(Acquire(), 0);

@@ -18,9 +18,9 @@ protected:
     static Codeline ReceiveCodeline(uint8_t id, uint32_t room = DOV_CODELINE_SIZE) {
         std::vector<char> text(room, 'x');
         const DOV_RESULT result = DOV_ReceiveCodeline(kHandle, id, text.data(), &room);
-        if (text[0] != '\0') {
-            EXPECT_EQ(room, std::string(text.data()).size());
-        }
+        // Also without a codeline: a size left as it was would make the rest of the buffer pass
+        // for its text.
+        EXPECT_EQ(room, std::string(text.data()).size());
         return {result, text.data()};
     }
 

@@ -320,6 +320,35 @@ TEST_F(Running, NamesWhatWentWrongInThePaperPath) {
     }
 }
 
+// The sheet stays in the hopper. Fed on, it would come under the next index, and every later
+// cheque one index too far.
+TEST_F(Running, ASheetThatWasNotPickedEndsTheRunAndKeepsItsIndex) {
+    Open();
+    SetAll(QD_PAR__MICR_FONT, {QD_CF__E13B});
+    Set({{QD_PAR__MICR_ENABLED, 1}});
+    reader.loadSamples(1);
+    reader.load(sim::SampleSheet(2), sim::Mishap::NoPick);
+    reader.loadSamples(1, 3);
+    const auto magnetic = [](const Batch& batch, uint32_t index) {
+        const auto found = batch.documents.find(index);
+        return found == batch.documents.end() || found->second.codelines.empty()
+                   ? std::string("none")
+                   : found->second.codelines.front().text;
+    };
+    Batch first{.firstIndex = 1};
+    EXPECT_OK(first.Run(machine, 0));
+    EXPECT_EQ(first.done, 1U);
+    EXPECT_EQ(magnetic(first, 1), sim::SampleCodeline(1));
+    EXPECT_EQ(reader.sheetsInHopper(), 2);
+
+    Batch second{.firstIndex = 2};
+    EXPECT_OK(second.Run(machine, 0));
+    EXPECT_THAT(second.indices(), ElementsAre(2, 3));
+    EXPECT_EQ(magnetic(second, 2), sim::SampleCodeline(2));
+    EXPECT_EQ(magnetic(second, 3), sim::SampleCodeline(3));
+    EXPECT_EQ(reader.documentsHeld(), 0);
+}
+
 // A step whose device call fails takes the reason that the reader gives for the document, when it
 // gives one, and its own code otherwise.
 TEST_F(Running, ATransportStepFailsWithTheReadersReasonOrItsOwnCode) {

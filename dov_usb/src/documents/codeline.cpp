@@ -112,7 +112,11 @@ PublicCode Doc_ReceiveCodelineV3(DOV_DEVICE& device, uint8_t id, char* text, uin
     DOV_TRY(RequirePointers(2, text, size));
     if (*size == 0)
         return BadArgument(3);
+    // A call that gives no codeline gives a size of 0 too, or the rest of the buffer, an earlier
+    // call's text, would pass for this document's.
+    const uint32_t room = *size;
     *text = '\0';
+    *size = 0;
 
     DocumentPtr record;
     DOV_TRY(Documents().find(id, record));
@@ -126,7 +130,7 @@ PublicCode Doc_ReceiveCodelineV3(DOV_DEVICE& device, uint8_t id, char* text, uin
     DOV_CODELINE codeline;
     DOV_TRY(Doc_CollectCodeline(device, *record, host, document.timeoutOr(kResultWait), codeline));
 
-    *size = static_cast<uint32_t>(CopyText(codeline.text, text, *size));
+    *size = static_cast<uint32_t>(CopyText(codeline.text, text, room));
     Doc_KeepCodeline(*record, codeline);
     record->facts.update([](DocumentFacts& facts) { facts.codelineReceived = true; });
     return VerdictOn(codeline.text);

@@ -94,22 +94,26 @@ PublicCode Doc_SingleDocAcqV3(DOV_DEVICE& device, uint8_t format, const char* fr
         return BadArgument(3); // the code that DOV_AutoDocHandle gives for its format
     DOV_TRY(RequirePointers(2, frontFile, rearFile, codelineFile));
 
+    // Without a codeline the buffer is emptied, also when the call fails before it feeds, or the
+    // earlier text would pass for this cheque's.
+    const std::optional<uint32_t> room =
+        codeline && size ? std::optional<uint32_t>(*size) : std::nullopt;
+    const auto give = [&](const std::string& text) {
+        if (room)
+            *size = static_cast<uint32_t>(CopyText(text, codeline, *room));
+    };
+    give("");
+
     uint32_t options = 0;
     DOV_TRY(EveryImage(device, options));
     const std::shared_ptr<RunState> state = NewRun(device, options, *saveFormat);
-    if (codeline && size)
-        state->codelineRoom = *size;
+    state->codelineRoom = room;
 
     const RunRequest request{.count = 1,
                              .bases = {frontFile, rearFile, codelineFile, Naming::Complete},
                              .waitLimit = kSingleWaitLimit};
     const DOV_STATUS status = FeedingLoop(device, request, state).run();
-
-    // Without a codeline the buffer is emptied, or it would pass for this cheque's.
-    if (codeline && size) {
-        const std::string text = state->codelineForCaller.get().value_or("");
-        *size = static_cast<uint32_t>(CopyText(text, codeline, *size));
-    }
+    give(state->codelineForCaller.get().value_or(""));
     return status;
 }
 

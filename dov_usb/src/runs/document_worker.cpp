@@ -32,7 +32,7 @@ private:
         const Milliseconds limit = Doc_UsualReadWait(device_, record_.facts.get());
         const DOV_STATUS reading = Doc_WaitForRead(device_, record_, block_, limit);
         if (reading == DOV_ST_NO_DOCUMENT) {
-            run_.missedFeed = true;
+            ++run_.missedFeeds;
             return freeOnReader();
         }
         if (!WasRead(reading)) {

@@ -12,8 +12,8 @@ struct RunState {
     SaveFormat format = SaveFormat::Raw;
     std::optional<uint32_t> codelineRoom; // the size of the caller's buffer, when there is one
 
-    std::atomic<bool> aborted = false;    // a worker has failed
-    std::atomic<bool> missedFeed = false; // a feed has picked up no paper
+    std::atomic<bool> aborted = false;     // a worker has failed
+    std::atomic<uint32_t> missedFeeds = 0; // feeds that picked up no paper
     std::atomic<uint32_t> lastCodelineFlags = 0;
     Guarded<std::optional<std::string>> codelineForCaller;
 };

@@ -29,7 +29,7 @@ DOV_STATUS FeedingLoop::run() {
     DOV_TRY(draining);
     if (outcome_.documentDone)
         return DOV_ST_DOC_DONE;
-    return ranEmpty || state_->missedFeed ? DOV_ST_NO_DOCUMENT : DOV_ST_OK;
+    return ranEmpty || state_->missedFeeds != 0 ? DOV_ST_NO_DOCUMENT : DOV_ST_OK;
 }
 
 DOV_STATUS FeedingLoop::prepareReader() {
@@ -88,8 +88,20 @@ DOV_STATUS FeedingLoop::waitForTurn() {
         DOV_TRY(waitForWorkers(kMostDocumentsInHand - 1, kNoWaitLimit));
     DOV_TRY(Doc_WaitUntilReady(device_, {.document = true, .pockets = true}, kNextFeedWait, status_,
                                &state_->aborted));
+    DOV_TRY(checkLastPick());
     DOV_TRY(Documents().freeFinished(outcome_));
     return outcome_.firstError;
+}
+
+// A feed that picked up no paper leaves the sheet in the hopper, where the next feed would give it
+// the next document's number and files. Once the reader is ready again it knows which it was, and
+// the feeder, like the reader, takes it as the hopper's end. The worker may have seen it first and
+// freed the id, which the reader then no longer knows.
+DOV_STATUS FeedingLoop::checkLastPick() {
+    DocumentBlock block;
+    DOV_TRY(Reg_ReadDocument(device_, Register::DocumentRead, lastId_, block));
+    const bool missed = block.state == DocState::NoDocument || state_->missedFeeds != 0;
+    return missed ? DOV_ST_NO_DOCUMENT : DOV_ST_OK;
 }
 
 // A record that cannot be released is no reason to stop waiting for the others.

@@ -28,7 +28,8 @@ public:
     // DOV_ST_DOC_DONE and DOV_ST_NO_DOCUMENT are normal ends, as DOV_ST_OK is.
     DOV_STATUS run();
 
-    uint32_t started() const { return started_; }
+    // Documents fed that had paper.
+    uint32_t started() const { return started_ - state_->missedFeeds; }
     uint8_t lastId() const { return lastId_; }
 
 private:
@@ -37,6 +38,7 @@ private:
     DOV_STATUS feedOne();
     DOV_STATUS nameFiles(FileNames& names) const;
     DOV_STATUS waitForTurn();
+    DOV_STATUS checkLastPick();
     DOV_STATUS waitForWorkers(size_t mostLeft, Milliseconds limit);
 
     DOV_DEVICE& device_;

@@ -44,11 +44,11 @@ bool KeptByWorker(DOV_RESULT code) {
     return IsOneOf(code, {1, 4, 8, 128, 1001, 1006, 1014, -3, -4, -5, -6, -12, -13, -14, -102});
 }
 
-// A first error that the run returns as it is. -1 is a raw image file that could not be made, and
-// -3 a last document that the reader never took: the reader's status would pass either off as
-// the batch's normal end.
+// A first error that the run returns as it is. -1 is a raw image file that could not be made, -3 a
+// last document that the reader never took, and 1001 one that it took and never read: the
+// reader's status would pass each off as the batch's normal end.
 bool KeptByRun(DOV_RESULT code) {
-    return IsOneOf(code, {1,  4,  8,  128, 200, 1005, 1006, 1010, 1012, 1014,
+    return IsOneOf(code, {1,  4,  8,  128, 200, 1001, 1005, 1006, 1010, 1012, 1014,
                           -1, -3, -4, -5,  -6,  -12,  -13,  -14,  -102, -103});
 }
 

@@ -32,6 +32,10 @@ PublicCode WriteFiles(DOV_DEVICE& device, uint8_t format, uint8_t id, const char
 PublicCode Acquire(DOV_DEVICE& device, DOV_DOC_RECORD& record, uint8_t format,
                    const char* frontFile, const char* rearFile, const char* codelineFile,
                    char* codeline, uint32_t& size, uint8_t* id) {
+    // A call that reads no codeline leaves no earlier text to pass for this document's.
+    const uint32_t room = size;
+    *codeline = '\0';
+    size = 0;
     uint8_t fed = 0;
     const PublicCode feeding = Doc_FeedWhenReadyV2(device, fed);
     record.id = fed;
@@ -39,8 +43,13 @@ PublicCode Acquire(DOV_DEVICE& device, DOV_DOC_RECORD& record, uint8_t format,
     Doc_NoteFeedFaultV2(record, feeding);
     if (feeding == DOV_ERR_NO_DOCUMENT)
         record.noteNoDocument();
-    DOV_TRY(feeding);
+    // A double feed that the reader flags and lets pass leaves a document that was read: it is
+    // handled as any other, and the result says what the reader saw.
+    const bool flagged = feeding == DOV_ERR_DOC_DONE;
+    if (!flagged)
+        DOV_TRY(feeding);
 
+    size = room;
     const PublicCode read = Dev_ReceiveCodelineV2(device, fed, codeline, &size);
     const std::string_view text(codeline, size);
     if (Doc_HoldsCodelineV2(read))
@@ -48,7 +57,7 @@ PublicCode Acquire(DOV_DEVICE& device, DOV_DOC_RECORD& record, uint8_t format,
     if (IsOneOf(read.value(), {DOV_ERR_CODELINE_TIMEOUT, DOV_ERR_COMM}))
         return read;
     DOV_TRY(WriteFiles(device, format, fed, frontFile, rearFile, codelineFile, text));
-    return read;
+    return flagged ? feeding : read;
 }
 
 } // namespace

@@ -36,11 +36,12 @@ void DocumentChain::StartNextDocument(bool firstOfRun) {
     Threads created(1);
     try {
         created.front() = std::thread(&DocumentChain::DocumentThread, this, created.begin(),
-                                      nextIndex_, firstOfRun);
+                                      nextIndex_, threadsStarted_, firstOfRun);
     } catch (const std::system_error&) {
         throw CExceptionGeneric(QD_ERR__SW_BUG__WIN32_API_ERROR);
     }
     live_.splice(live_.end(), created);
+    ++threadsStarted_;
 }
 
 // A thread starts its successor before it ends, so none is live only at the end of the run. Each is
@@ -59,12 +60,12 @@ void DocumentChain::JoinThreads() {
     }
 }
 
-void DocumentChain::DocumentThread(Threads::iterator self, uint32_t index,
+void DocumentChain::DocumentThread(Threads::iterator self, uint32_t index, uint32_t sequence,
                                    bool firstOfRun) noexcept {
     {
         CDovDoc doc{.index = index, .firstOfRun = firstOfRun, .user = run_.options.user};
         doc.Log("created");
-        if (const QODOV_ERROR failure = Attempt([&] { HandleDocument(doc); })) {
+        if (const QODOV_ERROR failure = Attempt([&] { HandleDocument(doc, sequence); })) {
             platform::SetPriority(ThreadPriority::AboveNormal);
             QueueError(doc, failure);
             Attempt([&] { ReportError(run_, doc); });
@@ -84,26 +85,48 @@ void DocumentChain::WaitForRoom() {
     threadEnded_.wait(lock, [this] { return live_.size() <= kMostDocumentsInFlight; });
 }
 
-void DocumentChain::HandleDocument(CDovDoc& doc) {
+void DocumentChain::FeedAnswer::Give(bool fed) {
+    if (given_)
+        return;
+    given_ = true;
+    const std::lock_guard lock(chain_.mutex_);
+    chain_.feedsAnswered_ = sequence_ + 1;
+    chain_.missedFeed_ = !fed;
+    chain_.feedAnswered_.notify_all();
+}
+
+// The reader is ready for the next feed about when it has read the last one, so this costs the
+// paper little time.
+bool DocumentChain::PreviousFeedHadPaper(uint32_t sequence) {
+    std::unique_lock lock(mutex_);
+    feedAnswered_.wait(lock, [&] { return feedsAnswered_ >= sequence; });
+    return !missedFeed_;
+}
+
+void DocumentChain::HandleDocument(CDovDoc& doc, uint32_t sequence) {
     WaitForRoom();
     nextIndex_ = doc.index + 1;
     RunAt(ThreadPriority::AboveNormal);
-    if (!StartDocument(run_, doc)) {
+    // After a feed that found the hopper empty, as the reader saw it, the run ends as it does when
+    // the feeder is empty.
+    if (!PreviousFeedHadPaper(sequence) || !StartDocument(run_, doc)) {
         nextIndex_ = doc.index;
         return;
     }
+    FeedAnswer answer(*this, sequence);
     StartNextDocument(false);
 
-    GuideThroughReader(doc);
+    GuideThroughReader(doc, answer);
     FreeDocument(doc);
     if (doc.fed)
         Deliver(doc);
 }
 
-void DocumentChain::GuideThroughReader(CDovDoc& doc) {
+void DocumentChain::GuideThroughReader(CDovDoc& doc, FeedAnswer& answer) {
     // The paper is moving towards the printer and the pockets, which must hear from us first.
     RunAt(ThreadPriority::Highest);
     WaitFeed(doc);
+    answer.Give(doc.fed);
     if (doc.fed) {
         ReadCodeline(run_, doc);
         if (!run_.readsOcrFrames())

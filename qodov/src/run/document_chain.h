@@ -34,10 +34,28 @@ private:
     void StartNextDocument(bool firstOfRun);
     void JoinThreads();
 
-    void DocumentThread(Threads::iterator self, uint32_t index, bool firstOfRun) noexcept;
+    // Tells the next document's thread whether this one's feed picked up paper, once; with
+    // nothing said by then, when it ends.
+    class FeedAnswer {
+    public:
+        FeedAnswer(DocumentChain& chain, uint32_t sequence) : chain_(chain), sequence_(sequence) {}
+        FeedAnswer(const FeedAnswer&) = delete;
+        FeedAnswer& operator=(const FeedAnswer&) = delete;
+        ~FeedAnswer() { Give(true); }
+        void Give(bool fed);
+
+    private:
+        DocumentChain& chain_;
+        uint32_t sequence_;
+        bool given_ = false;
+    };
+
+    void DocumentThread(Threads::iterator self, uint32_t index, uint32_t sequence,
+                        bool firstOfRun) noexcept;
     void WaitForRoom();
-    void HandleDocument(CDovDoc& doc);
-    void GuideThroughReader(CDovDoc& doc);
+    bool PreviousFeedHadPaper(uint32_t sequence);
+    void HandleDocument(CDovDoc& doc, uint32_t sequence);
+    void GuideThroughReader(CDovDoc& doc, FeedAnswer& answer);
     void Deliver(CDovDoc& doc);
     void QueueError(CDovDoc& doc, QODOV_ERROR code) noexcept;
 
@@ -50,11 +68,18 @@ private:
     // Only the newest thread touches these two, until it starts its successor.
     uint32_t& nextIndex_;
     uint32_t toStart_ = 0;
+    uint32_t threadsStarted_ = 0;
 
     std::mutex mutex_;
     std::condition_variable threadEnded_;
     Threads live_;
     Threads ended_; // waiting to be joined
+
+    // A feed that picks up no paper leaves the sheet in the hopper, where the next feed would
+    // take it under the next index. So each feed waits until the one before it has been answered.
+    std::condition_variable feedAnswered_;
+    uint32_t feedsAnswered_ = 0;
+    bool missedFeed_ = false;
 };
 
 } // namespace dov::qo

@@ -109,6 +109,9 @@ public:
     int sheetsInHopper() const;
     void fillPocket(int pocket) const;
     void emptyPocket(int pocket) const;
+    // The operator empties every pocket; from now on each is full once it holds `capacity`
+    // sheets, or never with 0.
+    void emptyPockets(int capacity) const;
     std::vector<Pocketed> pocketed() const;
     int documentsHeld() const; // ids that the host has not freed yet
 

@@ -51,6 +51,10 @@ void Reader::emptyPocket(int pocket) const {
     Locked(device_)->machine.path.pockets().Empty(pocket);
 }
 
+void Reader::emptyPockets(int capacity) const {
+    Locked(device_)->machine.path.pockets().EmptyAll(capacity);
+}
+
 std::vector<Pocketed> Reader::pocketed() const {
     return Locked(device_)->machine.path.pockets().record();
 }

@@ -23,6 +23,12 @@ public:
         sheets_.erase(pocket);
     }
 
+    void EmptyAll(int capacity) {
+        capacity_ = capacity;
+        full_.clear();
+        sheets_.clear();
+    }
+
     const std::set<int>& full() const { return full_; }
     std::vector<Pocketed> record() const { return record_.entries(); }
 
