@@ -14,7 +14,7 @@ demo: configure-linux
 test: build-linux
 	$(CTEST) linux
 
-test-windows: build-win32 build-win64
+test-windows: build-linux build-win32 build-win64
 	scripts/need wine
 	scripts/check-windows-files
 	scripts/under-wine $(CTEST) win64
