@@ -17,7 +17,7 @@ test: build-linux
 test-windows: build-linux build-win32 build-win64
 	scripts/need wine
 	scripts/check-windows-files
-	scripts/under-wine $(CTEST) win64
+	scripts/under-wine sh -c '$(CTEST) win64; status=$$?; $(CTEST) win32 && exit $$status'
 
 sanitize: build-asan build-tsan
 	$(CTEST) asan

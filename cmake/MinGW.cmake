@@ -15,7 +15,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# Debian keeps Wine's loaders off the PATH.
 if(DOV_WINDOWS_CPU STREQUAL x86_64)
-    # Debian keeps Wine's 64-bit loader off the PATH.
     set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+else()
+    set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine)
 endif()

@@ -63,44 +63,60 @@ TEST_F(Running, TheMachineIsBusyFromTheFirstCallbackToTheLast) {
     EXPECT_EQ(batch.done, 2U);
 }
 
-TEST_F(Running, ACallbackThatRefusesOrThrowsFailsOnlyItsOwnDocument) {
-    const struct {
-        const char* call;
-        bool throws;
-        QODOV_ERROR error;
-        const char* calls;
-        uint32_t done;
-    } cases[] = {
+struct CallbackCase {
+    const char* call;
+    bool throws;
+    QODOV_ERROR error;
+    const char* calls;
+    uint32_t done;
+};
+
+class CallbackTrouble : public Scanning {
+protected:
+    void ExpectOnlyTheSecondDocumentToFail(std::initializer_list<CallbackCase> cases) {
+        Open();
+        for (const CallbackCase& c : cases) {
+            SCOPED_TRACE(c.call);
+            reader.emptyHopper();
+            reader.loadSamples(3);
+            Batch batch{.firstIndex = 0};
+            batch.answer = [&c](const std::string& call, uint32_t index) {
+                if (c.throws && index == 1 && (call == c.call || call == "error"))
+                    throw std::runtime_error("from the application");
+                return index != 1 || call != c.call;
+            };
+            EXPECT_EQ(batch.Run(machine), c.error != QD_ERR__OK ? kDocumentFailed : QD_ERR__OK);
+            EXPECT_EQ(batch.errors, (c.error != QD_ERR__OK ? Errors{{c.error, 1}} : Errors{}));
+            EXPECT_EQ(batch.documents[1].calls, c.calls);
+            EXPECT_EQ(batch.done, c.done);
+            EXPECT_EQ(reader.documentsHeld(), 0);
+        }
+    }
+};
+
+TEST_F(CallbackTrouble, ACallbackThatRefusesFailsOnlyItsOwnDocument) {
+    ExpectOnlyTheSecondDocumentToFail({
         {"started", false, kRefused, "started error ended", 1},
         {"codelines", false, QD_ERR__OK, "started codelines barcodes images result ended", 3},
         {"result", false, kRefused, "started codelines barcodes images result error ended", 3},
         {"ended", false, kRefused, "started codelines barcodes images result ended", 3},
-        {"barcodes", true, QD_ERR__SW_BUG__SYSTEM_EXCEPTION,
-         "started codelines barcodes error ended", 2},
-        {"ended", true, QD_ERR__SW_BUG__SYSTEM_EXCEPTION,
-         "started codelines barcodes images result ended", 3},
-    };
-    Open();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.call);
-        reader.emptyHopper();
-        reader.loadSamples(3);
-        Batch batch{.firstIndex = 0};
-        batch.answer = [&c](const std::string& call, uint32_t index) {
-            if (c.throws && index == 1 && (call == c.call || call == "error"))
-                throw std::runtime_error("from the application");
-            return index != 1 || call != c.call;
-        };
-        EXPECT_EQ(batch.Run(machine), c.error != QD_ERR__OK ? kDocumentFailed : QD_ERR__OK);
-        EXPECT_EQ(batch.errors, (c.error != QD_ERR__OK ? Errors{{c.error, 1}} : Errors{}));
-        EXPECT_EQ(batch.documents[1].calls, c.calls);
-        EXPECT_EQ(batch.done, c.done);
-        EXPECT_EQ(reader.documentsHeld(), 0);
-    }
+    });
 
     Batch batch{.answer = [](const std::string&, uint32_t) { return false; }};
     EXPECT_EQ(batch.Run(machine), kRefused);
     EXPECT_EQ(Get(QD_PAR__POCKET), 1);
+}
+
+TEST_F(CallbackTrouble, ACallbackThatThrowsFailsOnlyItsOwnDocument) {
+    if (sizeof(void*) == 4)
+        GTEST_SKIP() << "on 32-bit Windows each module's runtime unwinds only its own frames, so "
+                        "an exception that this program throws cannot pass through the library";
+    ExpectOnlyTheSecondDocumentToFail({
+        {"barcodes", true, QD_ERR__SW_BUG__SYSTEM_EXCEPTION,
+         "started codelines barcodes error ended", 2},
+        {"ended", true, QD_ERR__SW_BUG__SYSTEM_EXCEPTION,
+         "started codelines barcodes images result ended", 3},
+    });
 }
 
 TEST_F(Running, FeedingPausesWhileTheApplicationIsBehind) {
