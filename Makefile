@@ -26,7 +26,8 @@ sanitize: build-asan build-tsan
 fuzz: build-fuzz
 	scripts/run-fuzzers
 
-bench: build-linux
+bench: build-linux build-win32
+	scripts/need wine
 	scripts/run-benchmarks
 
 faults: build-linux

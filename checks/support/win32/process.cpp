@@ -70,6 +70,9 @@ long PeakResidentKiB() {
     return static_cast<long>(Memory().PeakWorkingSetSize / 1024);
 }
 
+// Windows cannot lower its high-water mark: the peak counts from the start of the process.
+void ForgetPeakResident() {}
+
 // The bytes of the blocks in use on the C runtime's heap, which every library of the process
 // allocates from. Under Wine the walk passes over blocks of half a megabyte and more, which lie
 // apart from the heap; the Linux build's count sees those.
