@@ -14,7 +14,7 @@ demo: configure-linux
 test: build-linux
 	$(CTEST) linux
 
-test-windows: build-win32 build-win64
+test-windows: build-linux build-win32 build-win64
 	scripts/need wine
 	scripts/check-windows-files
 	scripts/under-wine sh -c '$(CTEST) win64; status=$$?; $(CTEST) win32 && exit $$status'
@@ -26,7 +26,8 @@ sanitize: build-asan build-tsan
 fuzz: build-fuzz
 	scripts/run-fuzzers
 
-bench: build-linux
+bench: build-linux build-win32
+	scripts/need wine
 	scripts/run-benchmarks
 
 faults: build-linux

@@ -204,7 +204,8 @@ void TransferAll(Twain& twain, const fs::path& folder) {
 
         TransferTo(twain, stem + ".front.jpg");
         const std::string codeline = MagneticCodeline(twain);
-        if (!(std::ofstream(platform::PathFromNarrow(stem + ".txt")) << codeline << std::endl))
+        if (!(std::ofstream(platform::PathFromNarrow(stem + ".txt"), std::ios::binary)
+              << codeline << std::endl))
             throw std::runtime_error("cannot write " + stem + ".txt");
         if (!EndTransfer(twain))
             break;

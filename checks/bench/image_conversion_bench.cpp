@@ -1,5 +1,6 @@
 // DOV_ConvertImage on grey QO images with shading mode 3, against a plain loop and bare libjpeg.
 #include "dov_glib.h"
+#include "heap_watch.h"
 #include "reference/samples.h"
 #include "support/files.h"
 #include "support/goals.h"
@@ -12,48 +13,6 @@
 #include <stdexcept>
 
 #include <jpeglib.h>
-#include <malloc.h>
-
-// The heap is watched at the C library's door, so that libjpeg's and libtiff's share counts too.
-extern "C" {
-void* __libc_malloc(size_t size);
-void __libc_free(void* block);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* block, size_t size);
-}
-
-namespace {
-
-ptrdiff_t heapBytes = 0;
-ptrdiff_t heapPeak = 0;
-
-void* Taken(void* block) {
-    heapBytes += static_cast<ptrdiff_t>(malloc_usable_size(block));
-    heapPeak = std::max(heapPeak, heapBytes);
-    return block;
-}
-
-void* Returned(void* block) {
-    heapBytes -= static_cast<ptrdiff_t>(malloc_usable_size(block));
-    return block;
-}
-
-} // namespace
-
-#pragma GCC visibility push(default)
-extern "C" void* malloc(size_t size) noexcept {
-    return Taken(__libc_malloc(size));
-}
-extern "C" void* calloc(size_t count, size_t size) noexcept {
-    return Taken(__libc_calloc(count, size));
-}
-extern "C" void* realloc(void* block, size_t size) noexcept {
-    return Taken(__libc_realloc(Returned(block), size));
-}
-extern "C" void free(void* block) noexcept {
-    __libc_free(Returned(block));
-}
-#pragma GCC visibility pop
 
 namespace {
 
@@ -153,13 +112,14 @@ void Convert(const Bytes& raw, uint8_t type, Bytes* memory) {
 }
 
 double PeakExtraBytes(const Bytes& raw, Bytes& bmp) {
-    const ptrdiff_t before = heapPeak = heapBytes;
+    dov::bench::ResetHeapPeak();
+    const ptrdiff_t before = dov::bench::HeapPeak();
     Convert(raw, GRLIB_FILE_BMP, &bmp);
     for (const uint8_t type : {GRLIB_FILE_BMP, GRLIB_FILE_JPEG, GRLIB_FILE_TIFF_G4})
         Convert(raw, type, nullptr);
-    if (heapPeak == before)
+    if (dov::bench::HeapPeak() == before)
         throw std::runtime_error("the heap is not being watched");
-    return static_cast<double>(heapPeak - before);
+    return static_cast<double>(dov::bench::HeapPeak() - before);
 }
 
 void Measure(const Case& page, dov::test::Goals& goals) {
@@ -190,8 +150,12 @@ void Measure(const Case& page, dov::test::Goals& goals) {
                 1000 * toJpeg);
     goals.AtMost(name + ": BMP in memory / plain loop", toBmp / plain, 0.4);
     goals.AtMost(name + ": JPEG file / libjpeg alone", toJpeg / bare, 1.4);
-    goals.AtMost(name + ": peak extra memory / image", PeakExtraBytes(raw, bmp) / Get(bmp, 34, 4),
-                 2);
+    if (dov::bench::HeapWatched())
+        goals.AtMost(name + ": peak extra memory / image",
+                     PeakExtraBytes(raw, bmp) / Get(bmp, 34, 4), 2);
+    else
+        std::printf("%s: peak extra memory not measured: the heap cannot be watched here\n",
+                    page.name);
 }
 
 } // namespace

@@ -352,9 +352,35 @@ double Ratio(long figure, long against) {
 
 } // namespace
 
+void HoldPlaces(dov::test::Goals& goals, const std::string& batch, const Figures& figures) {
+    goals.AtMost(batch + "lost", figures.lost, 0);
+    goals.AtMost(batch + "doubled", figures.doubled, 0);
+    goals.AtMost(batch + "mixed up", figures.mixed, 0);
+}
+
+// Where each cheque comes out, and nothing of memory, threads or descriptors, whose counts differ
+// from one system to another: what the shipped form is held to under Wine.
+int HoldPlacement() {
+    constexpr int kCheques = 1000;
+    const dov::test::ScratchFolder scratch;
+    dov::test::Goals goals;
+    for (const auto& [door, run] : kDoors) {
+        const std::string batch = door + ", " + std::to_string(kCheques) + " cheques: ";
+        const std::optional<Figures> figures = RunInProcess(door, kCheques);
+        if (!figures) {
+            goals.AtLeast(door + ": runs that ended", 0, 1);
+            continue;
+        }
+        HoldPlaces(goals, batch, *figures);
+    }
+    return goals.exitCode();
+}
+
 int main(int argc, char* argv[]) {
     if (argc == 3)
         return RunOnce(argv[1], std::atoi(argv[2]));
+    if (argc == 2 && std::string(argv[1]) == "--placement")
+        return HoldPlacement();
 
     // The peak of 100 cheques depends on how far glibc's allocator has filled its per-thread
     // pools, which keep their highest level, so it is shown and held to nothing. The goal is the
@@ -374,9 +400,7 @@ int main(int argc, char* argv[]) {
         const std::string usual = door + ", 1000 cheques: ";
         const std::string prefix = door + ", 4000 cheques: ";
         for (const auto& [batch, figures] : {std::pair{usual, *thousand}, {prefix, *longest}}) {
-            goals.AtMost(batch + "lost", figures.lost, 0);
-            goals.AtMost(batch + "doubled", figures.doubled, 0);
-            goals.AtMost(batch + "mixed up", figures.mixed, 0);
+            HoldPlaces(goals, batch, figures);
             goals.AtMost(batch + "peak MiB above idle",
                          static_cast<double>(figures.peakKiB - figures.idleKiB) / 1024, 64);
             goals.AtMost(batch + "threads after the close, less before",

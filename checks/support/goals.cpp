@@ -1,28 +1,8 @@
 #include "support/goals.h"
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
 #include <cstdio>
-#include <limits>
 
 namespace dov::test {
-namespace {
-
-struct BestRound final : benchmark::BenchmarkReporter {
-    double seconds = std::numeric_limits<double>::infinity();
-
-    bool ReportContext(const Context& /*context*/) override { return true; }
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                seconds = std::min(seconds, run.GetAdjustedRealTime());
-        }
-    }
-};
-
-} // namespace
 
 void Goals::AtLeast(const std::string& what, double figure, double goal) {
     Report(what, figure, "at least", goal, figure >= goal);
@@ -43,22 +23,6 @@ void Goals::Report(const std::string& what, double figure, const char* relation,
                 met ? "" : "  MISSED");
     std::fflush(stdout);
     missed_ = missed_ || !met;
-}
-
-double SecondsPerCall(const std::function<void()>& work) {
-    const auto round = [&](benchmark::State& state) {
-        while (state.KeepRunning())
-            work();
-    };
-    benchmark::RegisterBenchmark("work", round)
-        ->Unit(benchmark::kSecond)
-        ->UseRealTime()
-        ->MinTime(0.1)
-        ->Repetitions(7);
-    BestRound best;
-    benchmark::RunSpecifiedBenchmarks(&best);
-    benchmark::ClearRegisteredBenchmarks();
-    return best.seconds;
 }
 
 } // namespace dov::test

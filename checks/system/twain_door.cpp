@@ -1,6 +1,7 @@
 // A TWAIN acquisition through the source manager, into BMP files, as a program would take it.
 #include "doors.h"
 
+#include "application/operator.h"
 #include "application/transfers.h"
 #include "application/twain_application.h"
 #include "platform/paths.h"
@@ -60,6 +61,9 @@ public:
 
     Batch take() {
         try {
+            // On Windows the source asks the operator whether to retry a document that it could
+            // not handle, and waits for the answer; on Linux the platform answers Cancel itself.
+            const test::Operator answersCancel;
             TwainApplication application;
             const Outcome opened = clock_("MSG_OPENDS", [&] { return application.Open(); });
             if (opened != test::kSuccess) {
