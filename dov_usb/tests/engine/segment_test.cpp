@@ -192,5 +192,27 @@ TEST(FitBoxes, KeepsEveryCharacterOfATiltedLine) {
     }
 }
 
+// The rectangle of a tilted line is tall, and its middle row runs well above or below the line's
+// ends: a stroke there, below or above the end character, is not on the line.
+TEST(FitBoxes, DropsAStrokeOffATiltedLinesEndOnItsMiddleRow) {
+    for (const double degrees : {-5.0, -3.0, 3.0, 5.0}) {
+        SCOPED_TRACE(degrees);
+        const TiltedLine line = MakeTiltedLine(degrees);
+        Box rows = line.characters.front();
+        for (const Box& box : line.characters) {
+            rows = Union(rows, box);
+        }
+        const int centre = (rows.top + rows.bottom) / 2;
+        const Box& end = line.characters[28];
+        const Box stroke = centre > end.bottom
+                               ? Box{end.left + 4, end.bottom + 6, end.left + 9, centre + 2}
+                               : Box{end.left + 4, centre - 2, end.left + 9, end.top - 6};
+        Boxes boxes = line.characters;
+        boxes.insert(boxes.begin() + 29, stroke);
+        Ocr_FitBoxes(boxes, kCell);
+        EXPECT_EQ(Alive(boxes), line.characters);
+    }
+}
+
 } // namespace
 } // namespace dov::ocr

@@ -25,19 +25,20 @@ public:
     // length, so its rows are taken between the characters on either side of the box, or at the
     // end character when the box stands less than a pitch beyond it: this keeps the short boxes (a
     // dash, a symbol's pieces) that lie along a tilted line off its middle row, and drops a speck
-    // above or a stroke below it that the line's rectangle would hold.
+    // above or a stroke below it that the line's rectangle would hold. Along the line, its middle
+    // row counts only where it runs within the line's rows: towards the ends of a tilted line it
+    // runs above or below them.
     [[nodiscard]] bool holds(const Box& box) const {
         const int centre = (bounds_.top + bounds_.bottom) / 2;
-        if (box.top <= centre && centre <= box.bottom) {
-            return true;
-        }
+        const bool crossesCentre = box.top <= centre && centre <= box.bottom;
         const int pitch = cell_.width + cell_.width / 2;
         if (box.left >= members_.back().right + pitch ||
             box.right + pitch <= members_.front().left) {
-            return false;
+            return crossesCentre;
         }
         const Band band = bandAt(CentreColumn(box));
-        return (box.top <= band.middle && band.middle <= box.bottom) ||
+        return (crossesCentre && band.top <= centre && centre <= band.bottom) ||
+               (box.top <= band.middle && band.middle <= box.bottom) ||
                (box.left >= bounds_.left && box.right <= bounds_.right && box.top >= band.top &&
                 box.bottom <= band.bottom);
     }
