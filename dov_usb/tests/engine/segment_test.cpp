@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <numbers>
+
 namespace dov::ocr {
 
 void PrintTo(const Box& box, std::ostream* out) {
@@ -151,6 +154,64 @@ TEST(FitBoxes, KeepsOnlyWhatLiesOnALine) {
     boxes = parted;
     EXPECT_EQ(Ocr_FitBoxes(boxes, kCell), 0);
     EXPECT_EQ(boxes, parted);
+}
+
+// A line of 30 characters 25 columns apart, climbing or falling by `degrees`, with a dash (a box
+// less than half a cell high, at the characters' middle) in the 13th place, and a speck above the
+// line and a stroke below it, both in the line's middle, which part it into two.
+struct TiltedLine {
+    Boxes characters;
+    Boxes strays;
+};
+
+TiltedLine MakeTiltedLine(double degrees) {
+    const double slope = std::tan(degrees * std::numbers::pi / 180);
+    TiltedLine line;
+    for (int place = 0; place < 30; ++place) {
+        const int left = 10 + 25 * place;
+        const int top = 100 - static_cast<int>(std::lround(slope * (left + 7)));
+        line.characters.push_back(place == 12 ? Box{left, top + 7, left + 14, top + 11}
+                                              : Box{left, top, left + 14, top + 18});
+    }
+    const Box& middle = line.characters[15];
+    line.strays = {{middle.left + 16, middle.top - 12, middle.left + 19, middle.top - 9},
+                   {middle.left + 2, middle.bottom + 8, middle.left + 12, middle.bottom + 9}};
+    return line;
+}
+
+TEST(FitBoxes, KeepsEveryCharacterOfATiltedLine) {
+    for (const double degrees : {-5.0, -3.0, -1.5, 0.0, 1.5, 3.0, 5.0}) {
+        SCOPED_TRACE(degrees);
+        const TiltedLine line = MakeTiltedLine(degrees);
+        Boxes boxes = line.characters;
+        boxes.insert(boxes.end(), line.strays.begin(), line.strays.end());
+        std::stable_sort(boxes.begin(), boxes.end(),
+                         [](const Box& a, const Box& b) { return a.left < b.left; });
+        EXPECT_EQ(Ocr_FitBoxes(boxes, kCell), 2);
+        EXPECT_EQ(Alive(boxes), line.characters);
+    }
+}
+
+// The rectangle of a tilted line is tall, and its middle row runs well above or below the line's
+// ends: a stroke there, below or above the end character, is not on the line.
+TEST(FitBoxes, DropsAStrokeOffATiltedLinesEndOnItsMiddleRow) {
+    for (const double degrees : {-5.0, -3.0, 3.0, 5.0}) {
+        SCOPED_TRACE(degrees);
+        const TiltedLine line = MakeTiltedLine(degrees);
+        Box rows = line.characters.front();
+        for (const Box& box : line.characters) {
+            rows = Union(rows, box);
+        }
+        const int centre = (rows.top + rows.bottom) / 2;
+        const Box& end = line.characters[28];
+        const Box stroke = centre > end.bottom
+                               ? Box{end.left + 4, end.bottom + 6, end.left + 9, centre + 2}
+                               : Box{end.left + 4, centre - 2, end.left + 9, end.top - 6};
+        Boxes boxes = line.characters;
+        boxes.insert(boxes.begin() + 29, stroke);
+        Ocr_FitBoxes(boxes, kCell);
+        EXPECT_EQ(Alive(boxes), line.characters);
+    }
 }
 
 } // namespace
