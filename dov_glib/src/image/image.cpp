@@ -45,10 +45,13 @@ Palette StandardPalette(int bits) {
 
 #ifdef _WIN32
 
-// The Windows heap takes a block as large as most pictures straight from the system and gives its
-// pages back when it is freed, so that every picture would fault in fresh, zeroed pages, which
-// takes longer than working out its pixels. The block of the last picture freed is kept for the
-// next one of about its size, as the heap of other systems does of its own accord.
+// The Windows heap takes a block of 508 KiB or more straight from the system and gives its pages
+// back when it is freed, so that every picture of that size would fault in fresh, zeroed pages,
+// which takes longer than working out its pixels. The block of the last such picture freed is kept
+// for the next one of about its size, as the heap of other systems does of its own accord. Smaller
+// blocks the heap keeps itself.
+constexpr size_t kOwnPagesFrom = 0x7F000;
+
 class SparePixels {
     // Held only to swap two words: a mutex could not be constant-initialised here.
     class Turn {
@@ -68,22 +71,28 @@ class SparePixels {
 public:
     ~SparePixels() { delete[] block_; }
 
-    // A block too small is let go before a larger one is made, so that the two are never held at
-    // once. One more than twice too large stays for a larger picture.
+    // A block that does not fit, or is more than an eighth too large, is let go before the new one
+    // is made: the two are never held at once, and what is kept stays the size of the pictures
+    // made.
     std::pair<uint8_t*, size_t> take(size_t size) {
-        uint8_t* tooSmall = nullptr;
+        if (size < kOwnPagesFrom)
+            return {new uint8_t[size], size};
+        uint8_t* unfit = nullptr;
         {
             const Turn turn(taken_);
-            if (block_ && capacity_ >= size && capacity_ / 2 <= size)
+            if (block_ && capacity_ >= size && capacity_ - size <= size / 8)
                 return {std::exchange(block_, nullptr), capacity_};
-            if (block_ && capacity_ < size)
-                tooSmall = std::exchange(block_, nullptr);
+            unfit = std::exchange(block_, nullptr);
         }
-        delete[] tooSmall;
+        delete[] unfit;
         return {new uint8_t[size], size};
     }
 
     void give(uint8_t* block, size_t capacity) {
+        if (capacity < kOwnPagesFrom) {
+            delete[] block;
+            return;
+        }
         uint8_t* older = nullptr;
         {
             const Turn turn(taken_);
