@@ -1,4 +1,5 @@
 // The installed fonts on lines that they were not trained on, and the time that a line takes.
+#include "line_speed.h"
 #include "print/real_score.h"
 #include "recognition/engine/font_files.h"
 #include "support/files.h"
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
-#include <jpeglib.h>
 
 namespace dov::fonts {
 namespace {
@@ -60,36 +60,13 @@ void HoldRealAccuracy(ocr::Engine& engine, test::Goals& goals) {
     }
 }
 
-void CompressJpeg(Plane<uint8_t>& page) {
-    jpeg_compress_struct jpeg{};
-    jpeg_error_mgr errors{};
-    jpeg.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&jpeg);
-    unsigned char* bytes = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&jpeg, &bytes, &size);
-    jpeg.image_width = static_cast<JDIMENSION>(page.width);
-    jpeg.image_height = static_cast<JDIMENSION>(page.height);
-    jpeg.input_components = 1;
-    jpeg.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&jpeg);
-    jpeg_start_compress(&jpeg, TRUE);
-    for (int y = 0; y < page.height; ++y) {
-        JSAMPROW row = &page.at(0, y);
-        jpeg_write_scanlines(&jpeg, &row, 1);
-    }
-    jpeg_finish_compress(&jpeg);
-    jpeg_destroy_compress(&jpeg);
-    std::free(bytes);
-}
-
 // The line lies in a strip of a cheque's whole length and the engine's whole height, and the page
-// is of the same paper, with a line of print every inch.
+// is of the same paper, with a line of print every inch. The page is left beside the bench for the
+// builds that cannot print it.
 void HoldSpeed(ocr::Engine& engine, test::Goals& goals) {
-    const std::string text = "<001234<:123456789:0123=456789<;00012500";
     Random random(kFirstScoringSeed);
     const ScannedLine line =
-        PrintAndScan(SetText(E13B(), text), E13B().pitch, {.noise = 2}, random);
+        PrintAndScan(SetText(E13B(), bench::kTimedLine), E13B().pitch, {.noise = 2}, random);
     Plane<uint8_t> page(1400, 864);
     for (int y = 0; y < page.height; ++y) {
         for (int x = 0; x < page.width; ++x) {
@@ -99,16 +76,8 @@ void HoldSpeed(ocr::Engine& engine, test::Goals& goals) {
                                     : static_cast<uint8_t>(random.normal(Wear{}.paper, 2));
         }
     }
-    const ocr::Strip strip =
-        ocr::MakeStrip({page.values.data(), page.width, ocr::kMaxRows, page.width});
-    const ocr::LineImage image = strip.view();
-
-    ocr::Ocr_SelectFont(engine, {ocr::kFontE13B, 0}, 0);
-    goals.AtLeast("the timed line is read right", ocr::Ocr_ReadLine(engine, &image) == text ? 1 : 0,
-                  1);
-    const double reading = test::SecondsPerCall([&] { ocr::Ocr_ReadLine(engine, &image); });
-    const double compressing = test::SecondsPerCall([&] { CompressJpeg(page); });
-    goals.AtMost("reading 40 characters / libjpeg on 1400 x 864", reading / compressing, 0.5);
+    bench::SavePage(page, test::BinFolder() / bench::kTimedPageFile);
+    bench::HoldLineSpeed(engine, page, goals);
 }
 
 } // namespace

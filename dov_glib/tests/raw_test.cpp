@@ -250,6 +250,20 @@ TEST_F(Raw, TinyImagesStayInsideTheirBuffers) {
             }
 }
 
+// Pictures of one call may take the memory of an earlier call's, so sizes alternate, larger ones
+// following smaller, with a picture held in a handle all along.
+TEST_F(Raw, PicturesInTurnKeepToTheirOwnMemory) {
+    const Picture held = Noise(600, 400);
+    const Handle handle(ToBmp(held));
+    for (const auto& [lines, samples] :
+         {std::pair{700, 432}, {200, 120}, {1400, 864}, {64, 64}, {1400, 864}, {1500, 900}}) {
+        SCOPED_TRACE(testing::Message() << lines << " x " << samples);
+        ExpectPlain(QoSample{.lines = lines, .samples = samples});
+        ExpectPlain(QrSample{.lines = lines / 4, .samples = samples / 4, .side = 1});
+    }
+    EXPECT_EQ(handle.picture(), held);
+}
+
 TEST_F(Raw, QrUsesTheHandlesOwnMatrix) {
     const Matrix matrix{0, 1, 0, -0.5, 0.25, 2, 0.3, 0.3, 0.3};
     GRLIB_COLOR_COEFF coefficients;

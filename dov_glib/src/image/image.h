@@ -64,11 +64,20 @@ public:
     Traits traits;
 
 private:
+    // Hands the block back for the next picture where the system heap would not keep it.
+    struct ReturnPixels {
+        size_t capacity;
+        void operator()(uint8_t* pixels) const;
+    };
+    using Pixels = std::unique_ptr<uint8_t[], ReturnPixels>;
+
+    static Pixels allocatePixels(int size);
+
     int width_;
     int height_;
     int bits_;
     int stride_;
-    std::unique_ptr<uint8_t[]> pixels_;
+    Pixels pixels_;
 };
 
 } // namespace dov::glib
