@@ -17,7 +17,8 @@ test: build-linux
 test-windows: build-linux build-win32 build-win64
 	scripts/need wine
 	scripts/check-windows-files
-	scripts/under-wine sh -c '$(CTEST) win64; status=$$?; $(CTEST) win32 && exit $$status'
+	scripts/under-wine sh -c 'scripts/wine-twain-manager x86_64 && $(CTEST) win64; status=$$?; \
+	    scripts/wine-twain-manager i686 && $(CTEST) win32 && exit $$status'
 
 sanitize: build-asan build-tsan
 	$(CTEST) asan

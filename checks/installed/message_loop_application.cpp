@@ -3,13 +3,15 @@
 // source manager's list, and waits in its own message loop: each message goes to the source with
 // MSG_PROCESSEVENT, and MSG_XFERREADY comes back from one of them. It scans the hopper three
 // times, by native, memory and file transfer, and fails unless every transfer gives the same pixels
-// and each cheque has two sides. With `dialog` it scans once more from the settings dialog: it
-// saves a picture of the dialog as OUTDIR/dialog.bmp, then presses Scan as an operator would.
+// and each of the DOV_SIM_HOPPER cheques has two sides. With `dialog` it scans once more from the
+// settings dialog: it saves a picture of the dialog as OUTDIR/dialog.bmp, then presses Scan as an
+// operator would.
 #include <twain.h>
 
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -315,9 +317,13 @@ int main(int argc, char** argv) {
         CreateDirectoryA(argv[1], nullptr);
         Application application(argv[1]);
         const std::vector<Image> native = application.Scan(Mechanism::Native);
-        if (native.empty() || native.size() % 2 != 0)
+        // The simulated reader's hopper holds DOV_SIM_HOPPER cheques, and every one must come.
+        const char* const hopper = std::getenv("DOV_SIM_HOPPER");
+        const size_t cheques = hopper != nullptr ? std::strtoul(hopper, nullptr, 10) : 0;
+        if (native.size() != 2 * cheques || cheques == 0)
             Fail(std::to_string(native.size()) +
-                 " images by native transfer: not two for each cheque");
+                 " images by native transfer: not two for each of " + std::to_string(cheques) +
+                 " cheques");
         std::printf("native: %zu images of %dx%d, %d bits\n", native.size(), int(native[0].width),
                     int(native[0].length), int(native[0].bitsPerPixel));
         std::vector<Mechanism> others{Mechanism::Memory, Mechanism::File};

@@ -51,5 +51,16 @@ TEST(Module, AMissingModuleAnswersNothing) {
     EXPECT_FALSE(module.Version());
 }
 
+#ifdef _WIN32
+// The source notifies its application through the source manager that applications load: the
+// TWAIN_32.dll of the Windows folder, whatever the build.
+TEST(Module, TheSourceManagerIsThatOfTheWindowsFolder) {
+    const Module manager = LoadSourceManager();
+    ASSERT_TRUE(manager);
+    EXPECT_TRUE(std::filesystem::equivalent(manager.Path(), WindowsFolder() / "TWAIN_32.dll"))
+        << manager.Path();
+}
+#endif
+
 } // namespace
 } // namespace dov::platform

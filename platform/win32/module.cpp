@@ -99,16 +99,7 @@ Module HoldOwnModuleForThreads() {
 }
 
 Module LoadSourceManager() {
-#ifdef _WIN64
-    // The TWAIN_32.dll in the Windows folder of 64-bit Windows is 32-bit code. Wine has a 64-bit
-    // one as well, in the system folder, and that is the one that a 64-bit program can load.
-    std::wstring folder(MAX_PATH + 1, L'\0');
-    const UINT length = GetSystemDirectoryW(folder.data(), MAX_PATH + 1);
-    folder.resize(length <= MAX_PATH ? length : 0);
-    return Module::Load(fs::path(folder) / "TWAIN_32.dll");
-#else
     return Module::Load(WindowsFolder() / "TWAIN_32.dll");
-#endif
 }
 
 } // namespace dov::platform

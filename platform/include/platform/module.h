@@ -75,9 +75,8 @@ std::optional<FileVersion> OwnModuleVersion();
 // library, so there this keeps the library loaded. Linux can, and gets no reference.
 Module HoldOwnModuleForThreads();
 
-// The TWAIN source manager: TWAIN_32.dll of the Windows folder (of the system folder in a 64-bit
-// build); on Linux the libtwaindsm.so that the process has loaded, from wherever, or else the one
-// that Module::Load finds.
+// The TWAIN source manager: TWAIN_32.dll of the Windows folder; on Linux the libtwaindsm.so that
+// the process has loaded, from wherever, or else the one that Module::Load finds.
 Module LoadSourceManager();
 
 } // namespace dov::platform
