@@ -23,6 +23,8 @@
 #include "support/process.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -340,6 +342,24 @@ private:
     long long heapGrowth_ = 0;
 };
 
+// A failed case's files are what tell its cause, and its scratch folder goes with the process, so
+// they are copied where FAULT_CASE_KEEP names, if it does.
+void KeepFiles(const std::filesystem::path& scratch, const std::vector<std::string>& arguments) {
+    const char* keep = std::getenv("FAULT_CASE_KEEP");
+    if (keep == nullptr || *keep == '\0')
+        return;
+    const auto into =
+        std::filesystem::path(keep) / (arguments[0] + "-" + arguments[1] + "-" + arguments[2]);
+    std::error_code failed;
+    std::filesystem::create_directories(into, failed);
+    std::filesystem::copy(scratch, into, std::filesystem::copy_options::recursive, failed);
+    if (failed)
+        std::printf("its files could not be kept in %s: %s\n", into.string().c_str(),
+                    failed.message().c_str());
+    else
+        std::printf("its files are kept in %s\n", into.string().c_str());
+}
+
 int Main(const std::vector<std::string>& arguments) {
     if (arguments.size() == 1 && arguments[0] == "doors") {
         for (const Door& door : Doors())
@@ -352,7 +372,10 @@ int Main(const std::vector<std::string>& arguments) {
     if (arguments.size() == 3) {
         Case faulted(DoorNamed(arguments[0]));
         faulted.run(FaultNamed(arguments[1]), std::stoull(arguments[2]));
-        return faulted.report();
+        const int result = faulted.report();
+        if (result != 0)
+            KeepFiles(scratch.path(), arguments);
+        return result;
     }
     std::fputs("usage: fault_case doors | count DOOR | DOOR FAULT N, where FAULT is one of fail,\n"
                "unplug, garble, disk, fills, jam, doublefeed, flagged, nopick, stall, pocket\n",
